@@ -1,0 +1,5 @@
+// Kelm's entry point.
+int main()
+{
+    return 0;
+}
