@@ -1,0 +1,155 @@
+// The high-score and statistics file.
+#include "game/config.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace morvane::kelm {
+
+HighScoreEntry high_scores[high_score_count];
+LevelStats level_stats[50];
+std::int32_t highest_map = 0;
+unsigned char config_reserved[16];
+
+namespace {
+
+constexpr int level_stats_offset = 1 + high_score_count * 20;
+constexpr int highest_map_offset = level_stats_offset + 50 * 12;
+constexpr int reserved_offset = highest_map_offset + 4;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::int32_t get_int32(const unsigned char* bytes)
+{
+    const std::uint32_t value = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    return std::int32_t(value);
+}
+
+void put_int32(unsigned char* bytes, std::int32_t value)
+{
+    const auto bits = std::uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+std::string config_path()
+{
+    const std::string directory = preference_directory();
+    return directory.empty() ? std::string() : directory + "/config";
+}
+
+// The file image of the version-3 layout, built in memory so it can be
+// written in one go.
+void encode(unsigned char* out)
+{
+    out[0] = config_version;
+    unsigned char* p = out + 1;
+    for (const HighScoreEntry& entry : high_scores) {
+        std::memcpy(p, entry.name, sizeof entry.name);
+        put_int32(p + 16, entry.score);
+        p += 20;
+    }
+    for (const LevelStats& stats : level_stats) {
+        put_int32(p, stats.deaths);
+        put_int32(p + 4, stats.completions);
+        put_int32(p + 8, stats.points);
+        p += 12;
+    }
+    put_int32(p, highest_map);
+    std::memcpy(p + 4, config_reserved, sizeof config_reserved);
+}
+
+// Reads the fields the version carries from a file image whose missing tail
+// is zero. An empty file (version -1) reads the whole layout, as every
+// version from 3 up does.
+void decode(const unsigned char* in, int version)
+{
+    const unsigned char* p = in + 1;
+    for (HighScoreEntry& entry : high_scores) {
+        std::memcpy(entry.name, p, sizeof entry.name);
+        entry.score = get_int32(p + 16);
+        p += 20;
+    }
+    if (version == 0)
+        return;
+    for (LevelStats& stats : level_stats) {
+        stats.deaths = get_int32(p);
+        stats.completions = get_int32(p + 4);
+        stats.points = get_int32(p + 8);
+        p += 12;
+    }
+    if (version == 1)
+        return;
+    highest_map = get_int32(in + highest_map_offset);
+    if (version == 2)
+        return;
+    std::memcpy(config_reserved, in + reserved_offset, sizeof config_reserved);
+}
+
+}  // namespace
+
+std::string preference_directory()
+{
+    char* directory = SDL_GetPrefPath("Morvane", "Kelm");
+    if (!directory)
+        return std::string();
+    std::string text = directory;
+    SDL_free(directory);
+    return text;
+}
+
+void load_config()
+{
+    const std::string path = config_path();
+    if (path.empty())
+        return;
+    const File file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return;
+    unsigned char image[config_file_size] = {};
+    const std::size_t length = std::fread(image, 1, sizeof image, file.get());
+    const int version = length == 0 ? -1 : image[0];
+    decode(image, version);
+}
+
+void save_config()
+{
+    const std::string path = config_path();
+    if (path.empty())
+        return;
+    unsigned char image[config_file_size];
+    encode(image);
+
+    const std::string temporary = path + ".new";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return;
+    const bool written = std::fwrite(image, 1, sizeof image, file) == sizeof image &&
+                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+        std::remove(temporary.c_str());
+}
+
+void write_int32_le(std::int32_t value, std::FILE* file)
+{
+    unsigned char bytes[4];
+    put_int32(bytes, value);
+    std::fwrite(bytes, 1, sizeof bytes, file);
+}
+
+std::int32_t read_int32(std::FILE* file)
+{
+    unsigned char bytes[4] = {};
+    std::fread(bytes, 1, sizeof bytes, file);
+    return get_int32(bytes);
+}
+
+}  // namespace morvane::kelm

@@ -1,0 +1,53 @@
+// The high-score table, the per-map statistics and the highest map reached,
+// kept across runs in the file "config" of the per-user preference directory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace morvane::kelm {
+
+struct HighScoreEntry {
+    char name[16];  // NUL-terminated, at most 15 characters; bytes after the terminator are kept as read
+    std::int32_t score;
+};
+
+struct LevelStats {
+    std::int32_t points;
+    std::int32_t completions;
+    std::int32_t deaths;
+};
+
+constexpr int high_score_count = 20;
+constexpr int config_version = 3;
+constexpr int config_file_size = 1021;
+
+// Best first. Written by loading, by the high-score screen and by play.
+extern HighScoreEntry high_scores[high_score_count];
+extern LevelStats level_stats[50];
+extern std::int32_t highest_map;
+extern unsigned char config_reserved[16];
+
+// The per-user preference directory as the media layer names it (with its
+// trailing separator), or an empty string when it cannot be had; then no
+// preference file is read or written.
+std::string preference_directory();
+
+// Reads the file if it exists. Fields the file's version lacks, or that a
+// short file does not reach, stay zero. A missing file leaves everything zero.
+void load_config();
+
+// Writes the whole file in the version-3 layout. The bytes go to a temporary
+// file in the same directory that is renamed over the old file only when every
+// byte reached the disk, so a failure keeps the previous scores intact.
+// Failures are silent, as the game has no place to report them.
+void save_config();
+
+// Writes value as 4 bytes, lowest first, in one fwrite.
+void write_int32_le(std::int32_t value, std::FILE* file);
+
+// Reads 4 bytes as a little-endian value; bytes past the end of the file read as 0.
+std::int32_t read_int32(std::FILE* file);
+
+}  // namespace morvane::kelm

@@ -1,0 +1,208 @@
+// The high-score and statistics file: layouts of every version, short and
+// missing files, and saving that never loses the previous file.
+#include "game/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace morvane::kelm {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class ConfigFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kelm_config_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        clear_state();
+        path_ = preference_directory() + "/config";
+    }
+
+    void TearDown() override { std::filesystem::remove_all(home_); }
+
+    static void clear_state()
+    {
+        std::memset(high_scores, 0, sizeof high_scores);
+        std::memset(level_stats, 0, sizeof level_stats);
+        std::memset(config_reserved, 0, sizeof config_reserved);
+        highest_map = 0;
+    }
+
+    void write_file(const Bytes& bytes) const
+    {
+        std::ofstream out(path_, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    Bytes read_file() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string home_;
+    std::string path_;
+};
+
+// A full version-3 image with distinct values in every field, including bytes
+// after a name's terminator.
+Bytes sample_file()
+{
+    Bytes bytes(config_file_size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    bytes[0] = 3;
+    std::memcpy(&bytes[1], "Ann\0garbage", 12);
+    return bytes;
+}
+
+std::int32_t le32(const Bytes& bytes, std::size_t offset)
+{
+    return std::int32_t(std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
+                        std::uint32_t(bytes[offset + 2]) << 16 |
+                        std::uint32_t(bytes[offset + 3]) << 24);
+}
+
+TEST_F(ConfigFile, MissingFileLeavesEverythingZero)
+{
+    load_config();
+    EXPECT_EQ(high_scores[0].name[0], 0);
+    EXPECT_EQ(high_scores[19].score, 0);
+    EXPECT_EQ(level_stats[49].points, 0);
+    EXPECT_EQ(highest_map, 0);
+}
+
+TEST_F(ConfigFile, Version3RoundTripsByteForByte)
+{
+    const Bytes original = sample_file();
+    write_file(original);
+    load_config();
+    EXPECT_STREQ(high_scores[0].name, "Ann");
+    EXPECT_EQ(high_scores[0].score, le32(original, 17));
+    EXPECT_EQ(level_stats[0].deaths, le32(original, 401));
+    EXPECT_EQ(level_stats[0].completions, le32(original, 405));
+    EXPECT_EQ(level_stats[0].points, le32(original, 409));
+    EXPECT_EQ(highest_map, le32(original, 1001));
+
+    save_config();
+    EXPECT_EQ(read_file(), original);
+}
+
+// Each older version reads a prefix of the layout; what it lacks stays zero
+// and is written back as zero.
+TEST_F(ConfigFile, OlderVersionsReadTheirFieldsOnly)
+{
+    struct Case {
+        unsigned char version;
+        std::size_t size;
+        bool stats;
+        bool highest;
+    };
+    for (const Case c : {Case{0, 401, false, false}, Case{1, 1001, true, false},
+                         Case{2, 1005, true, true}}) {
+        SCOPED_TRACE(int(c.version));
+        clear_state();
+        Bytes file = sample_file();
+        file.resize(c.size);
+        file[0] = c.version;
+        write_file(file);
+        load_config();
+        EXPECT_EQ(high_scores[19].score, le32(file, 397));
+        EXPECT_EQ(level_stats[49].points, c.stats ? le32(file, 997) : 0);
+        EXPECT_EQ(highest_map, c.highest ? le32(file, 1001) : 0);
+
+        save_config();
+        const Bytes saved = read_file();
+        ASSERT_EQ(saved.size(), std::size_t(config_file_size));
+        EXPECT_EQ(saved[0], 3);
+        EXPECT_EQ(Bytes(saved.begin() + 1005, saved.end()), Bytes(16, 0));
+    }
+}
+
+TEST_F(ConfigFile, ShortFileReadsMissingFieldsAsZero)
+{
+    Bytes file = sample_file();
+    file.resize(19);  // the first score is cut after two of its bytes
+    write_file(file);
+    load_config();
+    EXPECT_STREQ(high_scores[0].name, "Ann");
+    EXPECT_EQ(high_scores[0].score, file[17] | file[18] << 8);
+    EXPECT_EQ(high_scores[1].score, 0);
+    EXPECT_EQ(level_stats[0].deaths, 0);
+    EXPECT_EQ(highest_map, 0);
+}
+
+TEST_F(ConfigFile, EmptyFileReadsAsZero)
+{
+    write_file({});
+    load_config();
+    EXPECT_EQ(high_scores[0].score, 0);
+    EXPECT_EQ(highest_map, 0);
+}
+
+TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile)
+{
+    const Bytes original = sample_file();
+    write_file(original);
+    load_config();
+    high_scores[0].score = 123456;
+    // The temporary file cannot be created where a directory stands.
+    ASSERT_EQ(mkdir((path_ + ".new").c_str(), 0700), 0);
+    save_config();
+    EXPECT_EQ(read_file(), original);
+}
+
+TEST_F(ConfigFile, SaveLeavesNoTemporaryFile)
+{
+    save_config();
+    struct stat info;
+    EXPECT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, config_file_size);
+    EXPECT_NE(stat((path_ + ".new").c_str(), &info), 0);
+}
+
+TEST_F(ConfigFile, WithoutPreferenceDirectoryNothingIsReadOrWritten)
+{
+    // A data home below a plain file cannot be created, so there is no
+    // preference directory.
+    const std::string blocker = home_ + "/file";
+    std::ofstream(blocker) << "x";
+    setenv("XDG_DATA_HOME", (blocker + "/below").c_str(), 1);
+    EXPECT_EQ(preference_directory(), "");
+    high_scores[0].score = 7;
+    save_config();
+    load_config();
+    EXPECT_EQ(high_scores[0].score, 7);
+}
+
+TEST(ConfigIntegers, LittleEndianRoundTrip)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    write_int32_le(-2, file);
+    write_int32_le(0x01020304, file);
+    std::rewind(file);
+    unsigned char bytes[8];
+    ASSERT_EQ(std::fread(bytes, 1, 8, file), 8u);
+    EXPECT_EQ(Bytes(bytes, bytes + 8), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}));
+    std::rewind(file);
+    EXPECT_EQ(read_int32(file), -2);
+    EXPECT_EQ(read_int32(file), 0x01020304);
+    EXPECT_EQ(read_int32(file), 0);  // past the end
+    std::fclose(file);
+}
+
+}  // namespace
+}  // namespace morvane::kelm
