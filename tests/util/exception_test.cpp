@@ -1,0 +1,223 @@
+// Tests of the engine's exception tree, its records and the catch-all handler.
+#include "util/exception.h"
+
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/format/exceptions.hpp>
+#include <boost/exception/get_error_info.hpp>
+#include <boost/exception_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include "util/log.h"
+
+namespace morvane {
+namespace {
+
+class captured_stderr {
+public:
+    captured_stderr() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~captured_stderr() { std::cerr.rdbuf(previous_); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* previous_;
+};
+
+class recording_sink : public logger {
+public:
+    void write_line(int level, const std::string& line) override { lines.emplace_back(level, line); }
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+class throwing_sink : public logger {
+public:
+    void write_line(int, const std::string&) override { throw std::runtime_error("sink failed"); }
+};
+
+template <class Tag, class E>
+auto info(const E& e) {
+    const auto* value = boost::get_error_info<Tag>(e);
+    EXPECT_NE(value, nullptr);
+    return value != nullptr ? *value : typename Tag::value_type();
+}
+
+TEST(Exception, WhatTexts) {
+    const std::string standard_default = std::exception().what();
+    EXPECT_STREQ(file_not_found("data/kelm/graphics").what(), "file not found");
+    EXPECT_EQ(error("a description").what(), standard_default);
+    EXPECT_EQ(parse_error("f", 1, 2, "d").what(), standard_default);
+    EXPECT_EQ(quit_exception().what(), standard_default);
+}
+
+TEST(Exception, DefaultErrorHasNoRecordsAndNoLocationUntilThrown) {
+    const error plain;
+    EXPECT_EQ(boost::get_error_info<error_description_info_tag>(plain), nullptr);
+    EXPECT_EQ(boost::get_error_info<boost::throw_line>(plain), nullptr);
+    EXPECT_EQ(boost::get_error_info<boost::throw_file>(plain), nullptr);
+    int line = 0;
+    try {
+        line = __LINE__ + 1;
+        BOOST_THROW_EXCEPTION(error());
+    } catch (const error& e) {
+        EXPECT_EQ(info<boost::throw_line>(e), line);
+        EXPECT_NE(std::string(info<boost::throw_file>(e)).find("exception_test.cpp"),
+                  std::string::npos);
+        EXPECT_NE(std::string(info<boost::throw_function>(e)).find("TestBody"), std::string::npos);
+    }
+}
+
+TEST(Exception, ConstructorsAttachTheirRecords) {
+    const parse_error at_line("maps.txt", 12, 7, "unexpected letter");
+    EXPECT_EQ(info<file_name_info_tag>(at_line), "maps.txt");
+    EXPECT_EQ(info<line_info_tag>(at_line), 12);
+    EXPECT_EQ(info<column_info_tag>(at_line), 7);
+    EXPECT_EQ(info<error_description_info_tag>(at_line), "unexpected letter");
+    EXPECT_EQ(boost::get_error_info<stream_pos_info_tag>(at_line), nullptr);
+
+    const parse_error at_position("archive", 4096, "truncated");
+    EXPECT_EQ(info<file_name_info_tag>(at_position), "archive");
+    EXPECT_EQ(info<stream_pos_info_tag>(at_position), 4096);
+    EXPECT_EQ(info<error_description_info_tag>(at_position), "truncated");
+    EXPECT_EQ(boost::get_error_info<line_info_tag>(at_position), nullptr);
+
+    EXPECT_EQ(info<file_name_info_tag>(file_not_found("a/b")), "a/b");
+    EXPECT_EQ(info<error_description_info_tag>(data_error("bad base64")), "bad base64");
+    EXPECT_EQ(info<error_description_info_tag>(
+                  error("Invalid sha512 checksum on file %s", "res/kelm.duskveil")),
+              "Invalid sha512 checksum on file res/kelm.duskveil");
+    EXPECT_EQ(info<error_description_info_tag>(data_error("Bad entry '%s'", "x")), "Bad entry 'x'");
+    EXPECT_THROW(error("%s and %s", "one"), boost::io::too_few_args);
+}
+
+TEST(Exception, TreeIsCaughtByEveryBase) {
+    try {
+        BOOST_THROW_EXCEPTION(parse_error("f", 3, "d"));
+    } catch (const data_error& e) {
+        EXPECT_NE(dynamic_cast<const std::exception*>(&e), nullptr);
+        EXPECT_NE(dynamic_cast<const boost::exception*>(&e), nullptr);
+        EXPECT_NE(dynamic_cast<const error*>(&e), nullptr);
+        EXPECT_NE(dynamic_cast<const exception*>(&e), nullptr);
+    }
+    const file_not_found missing("m");
+    EXPECT_NE(dynamic_cast<const error*>(&missing), nullptr);
+    EXPECT_EQ(dynamic_cast<const data_error*>(&missing), nullptr);
+    const quit_exception quit;
+    EXPECT_EQ(dynamic_cast<const error*>(&quit), nullptr);
+    EXPECT_NE(dynamic_cast<const exception*>(&quit), nullptr);
+}
+
+TEST(Exception, ThrownObjectCanBeCopiedAsCurrentException) {
+    boost::exception_ptr copy;
+    try {
+        BOOST_THROW_EXCEPTION(file_not_found("gone.txt"));
+    } catch (...) {
+        copy = boost::current_exception();
+    }
+    try {
+        boost::rethrow_exception(copy);
+    } catch (const file_not_found& e) {
+        EXPECT_EQ(info<file_name_info_tag>(e), "gone.txt");
+        EXPECT_STREQ(e.what(), "file not found");
+    }
+}
+
+TEST(Exception, ThrowAtRecordsTheGivenLine) {
+    try {
+        MORVANE_THROW_AT_LINE(data_error("corrupt"), 1234);
+    } catch (const data_error& e) {
+        EXPECT_EQ(info<boost::throw_line>(e), 1234);
+        EXPECT_NE(std::string(info<boost::throw_file>(e)).find("exception_test.cpp"),
+                  std::string::npos);
+    }
+}
+
+TEST(Exception, DiagnosticTextHasLocationTypeWhatAndRecords) {
+    try {
+        MORVANE_THROW_AT_LINE(file_not_found("data/kelm/demo3"), 42);
+    } catch (const file_not_found& e) {
+        const std::string text = e.diagnostic_text();
+        for (const char* part : {"exception_test.cpp(42)", "Throw in function",
+                                 "morvane::file_not_found", "file not found", "data/kelm/demo3"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+}
+
+TEST(Exception, LogExceptionWritesTheDiagnosticTextAndNeverThrows) {
+    const parse_error e("level.txt", 5, 9, "unexpected end");
+    {
+        recording_sink sink;
+        captured_stderr err;
+        e.log_exception(2);
+        ASSERT_EQ(sink.lines.size(), 1u);
+        EXPECT_EQ(sink.lines[0].first, 2);
+        EXPECT_NE(sink.lines[0].second.find(e.diagnostic_text()), std::string::npos);
+    }
+    throwing_sink failing;
+    captured_stderr err;
+    EXPECT_NO_THROW(e.log_exception(3));
+}
+
+struct handled_case {
+    const char* name;
+    void (*thrower)();
+    bool result;
+    const char* logged;  // a part of the one level-3 line, or nullptr when nothing is logged
+};
+
+struct boost_only : boost::exception {};
+
+const handled_case handled_cases[] = {
+    {"quit", [] { BOOST_THROW_EXCEPTION(quit_exception()); }, false, nullptr},
+    {"parse_error", [] { BOOST_THROW_EXCEPTION(parse_error("f.txt", 1, 2, "bad token")); }, true,
+     "bad token"},
+    {"file_not_found", [] { BOOST_THROW_EXCEPTION(file_not_found("x.bin")); }, true, "x.bin"},
+    {"root exception", [] { BOOST_THROW_EXCEPTION(exception()); }, true, "morvane::exception"},
+    {"boost only", [] { throw boost_only() << error_description_info_tag("boost record"); }, true,
+     "boost record"},
+    {"standard", [] { throw std::runtime_error("standard failure"); }, true, "] standard failure\n"},
+    {"int", [] { throw 7; }, true, "] <unknown exception>\n"},
+};
+
+TEST(Exception, HandleCurrentExceptionLogsWhatWasCaught) {
+    for (const handled_case& c : handled_cases) {
+        recording_sink sink;
+        captured_stderr err;
+        bool result = !c.result;
+        try {
+            c.thrower();
+        } catch (...) {
+            result = handle_current_exception();
+        }
+        EXPECT_EQ(result, c.result) << c.name;
+        if (c.logged == nullptr) {
+            EXPECT_TRUE(sink.lines.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(sink.lines.size(), 1u) << c.name;
+        EXPECT_EQ(sink.lines[0].first, 3) << c.name;
+        EXPECT_NE(sink.lines[0].second.find(c.logged), std::string::npos)
+            << c.name << ": " << sink.lines[0].second;
+    }
+}
+
+TEST(Exception, HandlerLetsLoggingFailuresPassExceptForEngineErrors) {
+    throwing_sink failing;
+    captured_stderr err;
+    try {
+        BOOST_THROW_EXCEPTION(error("swallowed"));
+    } catch (...) {
+        EXPECT_TRUE(handle_current_exception());
+    }
+    try {
+        throw std::logic_error("passes");
+    } catch (...) {
+        EXPECT_THROW(handle_current_exception(), std::runtime_error);
+    }
+}
+
+}  // namespace
+}  // namespace morvane
