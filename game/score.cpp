@@ -1,0 +1,28 @@
+// Score and spare lives of the current game, and the one way points are awarded.
+#include "game/score.h"
+
+#include "game/config.h"
+#include "game/demo.h"
+#include "game/game_loop.h"
+#include "game/sound.h"
+
+namespace morvane::kelm {
+
+int score = 0;
+int lives = 0;
+
+void add_score(int points)
+{
+    const int old = score;
+    score = old + points;
+    const int thousands = score / 1000 - old / 1000;
+    if (thousands > 0) {
+        lives += thousands;
+        play_sound(sound_extra_life);
+    }
+    // A demo replays someone's game; it must not count as play on this map.
+    if (!demo_playing())
+        level_stats[current_map].points += points;
+}
+
+}  // namespace morvane::kelm

@@ -1,0 +1,120 @@
+// Level spawning: one life's objects on the current map, and the state of the
+// level in play that the game step and the player share.
+#include "game/spawn.h"
+
+#include <cstdlib>
+
+#include "game/demo.h"
+#include "game/game_loop.h"
+#include "game/grid.h"
+#include "game/hunters.h"
+#include "game/maps.h"
+#include "game/objects.h"
+#include "game/player.h"
+#include "game/wanderers.h"
+
+namespace morvane::kelm {
+
+bool level_running = false;
+bool paused = false;
+bool input_up = false;
+bool input_down = false;
+bool input_left = false;
+bool input_right = false;
+
+namespace {
+
+constexpr int power_star_tries = 255;
+// Three cells less one pixel: the star starts 3 or more cells away.
+constexpr int power_star_min_distance = 143;
+
+// The monster of a map letter's code, or null for a code without a kind.
+Monster* make_monster(int code, int column, int row)
+{
+    switch (code) {
+    case 1:
+        return new BlueTriangle(column, row);
+    case 2:
+        return new RedTriangle(column, row);
+    case 3:
+        return new PurpleTriangle(column, row);
+    case 4:
+        return new NSSlider(column, row);
+    case 5:
+        return new EWSlider(column, row);
+    case 7:
+        return new CyanTriangle(column, row, false);
+    case 8:
+        return new CyanTriangle(column, row, true);
+    case 9:
+        return new RedSlider(column, row, false);
+    case 10:
+        return new RedSlider(column, row, true);
+    case 11:
+        return new GreenStar(column, row);
+    case 12:
+        return new RedStar(column, row);
+    case 13:
+        return new GoldStar(column, row);
+    default:
+        return nullptr;
+    }
+}
+
+bool star_cell_qualifies(int column, int row)
+{
+    const Object& player = player_object();
+    return wrapped_delta_x(column * cell_pixels, player.x) > power_star_min_distance &&
+           wrapped_delta_y(row * cell_pixels, player.y) > power_star_min_distance &&
+           !grid_is_wall(column, row);
+}
+
+void replay_bonus_star()
+{
+    const int column = demo_read_byte();
+    const int row = demo_read_byte();
+    if (column == no_power_star_cell && row == no_power_star_cell)
+        return;
+    add_object(new BonusStar(column, row));
+}
+
+}  // namespace
+
+void spawn_level_objects()
+{
+    clear_objects();
+    add_object(new Player(level_start_x(current_map), level_start_y(current_map)));
+    const int width = level_width(current_map);
+    const int height = level_height(current_map);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column)
+            add_object(make_monster(level_monster_code(current_map, column, row), column, row));
+    }
+    level_running = true;
+    paused = !demo_playing();
+    place_bonus_star();
+}
+
+void place_bonus_star()
+{
+    if (demo_playing()) {
+        replay_bonus_star();
+        return;
+    }
+    for (int attempt = 0; attempt < power_star_tries; ++attempt) {
+        int column = std::rand() % level_width(current_map);
+        int row = std::rand() % level_height(current_map);
+        wrap_cell_position(column, row);
+        if (!star_cell_qualifies(column, row))
+            continue;
+        demo_write_byte(column);
+        demo_write_byte(row);
+        add_object(new BonusStar(column, row));
+        return;
+    }
+    // Playback always reads two bytes here; keep the recording in step.
+    demo_write_byte(no_power_star_cell);
+    demo_write_byte(no_power_star_cell);
+}
+
+}  // namespace morvane::kelm

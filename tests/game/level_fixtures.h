@@ -1,0 +1,181 @@
+// Helpers for tests of a level in play: hand-drawn grids, a clean level state,
+// one step taken the way the game takes it, demo files in a temporary place,
+// and snapshots of every object for step-by-step comparisons.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/demo.h"
+#include "game/game_loop.h"
+#include "game/grid.h"
+#include "game/maps.h"
+#include "game/objects.h"
+#include "game/player.h"
+#include "game/score.h"
+#include "game/spawn.h"
+
+namespace morvane::kelm::testing {
+
+using Bytes = std::vector<unsigned char>;
+
+// Builds the grid from rows of map letters ("#" wall, "." dot, others empty).
+inline void build_text_grid(const std::vector<std::string>& rows)
+{
+    LevelMap map = {};
+    for (std::size_t i = 0; i < rows.size() && i < max_level_rows; ++i)
+        map[i] = rows[i].c_str();
+    build_grid(map);
+}
+
+inline void set_inputs(int byte)
+{
+    input_up = byte & 1;
+    input_down = (byte >> 1) & 1;
+    input_left = (byte >> 2) & 1;
+    input_right = (byte >> 3) & 1;
+}
+
+// Everything a level test may have changed, back to the state of a fresh
+// program (chain_bonus 10, no demo, no objects).
+inline void reset_level_state()
+{
+    stop_demo_recording();
+    stop_demo_playback();
+    clear_objects();
+    power_timer = 0;
+    chain_bonus = 10;
+    score = 0;
+    lives = 0;
+    tick_count = 0;
+    current_map = 0;
+    level_running = false;
+    paused = false;
+    set_inputs(0);
+}
+
+// The wrapped touch test of two 48-pixel boxes.
+inline bool touching(const Object& a, const Object& b)
+{
+    const int dx = std::abs(a.x - b.x);
+    const int dy = std::abs(a.y - b.y);
+    return (dx <= 47 || dx >= grid_width * 48 - 47) && (dy <= 47 || dy >= grid_height * 48 - 47);
+}
+
+// One unpaused step: the input byte (read from the demo while one plays,
+// otherwise the given one, recorded), the updates in slot order, the
+// collisions of every touching pair, the deletion of the dead.
+inline void take_step(int input)
+{
+    if (demo_playing()) {
+        input = demo_read_byte();
+    } else {
+        input &= 15;
+        demo_write_byte(input);
+    }
+    set_inputs(input);
+    for (Object* const& slot : object_slots) {
+        if (slot)
+            slot->update();
+    }
+    for (int i = 1; i < object_slot_count; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (!object_slots[i] || !object_slots[j] || !touching(*object_slots[j], *object_slots[i]))
+                continue;
+            object_slots[j]->collide(object_slots[i]);
+            object_slots[i]->collide(object_slots[j]);
+        }
+    }
+    for (int i = 1; i < object_slot_count; ++i) {
+        if (object_slots[i] && object_slots[i]->dead) {
+            delete object_slots[i];
+            object_slots[i] = nullptr;
+        }
+    }
+    ++tick_count;
+}
+
+// A temporary file for demo bytes, removed when it goes.
+class DemoFile {
+public:
+    DemoFile()
+    {
+        char pattern[] = "/tmp/kelm_demo_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd == -1)
+            std::abort();
+        close(fd);
+        path_ = pattern;
+    }
+    ~DemoFile()
+    {
+        stop_demo_recording();
+        stop_demo_playback();
+        std::remove(path_.c_str());
+    }
+    DemoFile(const DemoFile&) = delete;
+    DemoFile& operator=(const DemoFile&) = delete;
+
+    void record() const { begin_demo_recording(std::fopen(path_.c_str(), "wb")); }
+    void play() const { begin_demo_playback(std::fopen(path_.c_str(), "rb")); }
+    void play(const Bytes& bytes) const
+    {
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        play();
+    }
+    Bytes bytes() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string path_;
+};
+
+// What can be seen of one object.
+struct ObjectState {
+    int slot;
+    std::string kind;
+    int x, y, direction;
+    bool dead;
+    bool operator==(const ObjectState& o) const
+    {
+        return slot == o.slot && kind == o.kind && x == o.x && y == o.y &&
+               direction == o.direction && dead == o.dead;
+    }
+};
+
+// The whole visible state after a step.
+struct LevelState {
+    std::vector<ObjectState> objects;
+    int score, power_timer, dots;
+    bool running;
+    bool operator==(const LevelState& o) const
+    {
+        return objects == o.objects && score == o.score && power_timer == o.power_timer &&
+               dots == o.dots && running == o.running;
+    }
+};
+
+inline LevelState level_state()
+{
+    LevelState state{{}, score, power_timer, count_dots(), level_running};
+    for (int i = 0; i < object_slot_count; ++i) {
+        const Object* object = object_slots[i];
+        if (object)
+            state.objects.push_back(
+                {i, typeid(*object).name(), object->x, object->y, object->direction, object->dead});
+    }
+    return state;
+}
+
+}  // namespace morvane::kelm::testing
