@@ -1,0 +1,94 @@
+// Start-up, shutdown, the event reader and the step clock.
+#include "game/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "game/config.h"
+#include "game/sound.h"
+#include "game/sprites.h"
+#include "game/video.h"
+
+namespace morvane::kelm {
+
+std::uint32_t last_tick_time = 0;
+
+namespace {
+
+bool sdl_initialised = false;
+
+bool is_alt_enter(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN &&
+           (event.key.keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
+}
+
+}  // namespace
+
+bool start_up()
+{
+    load_config();
+    // Nearest-pixel scaling keeps the pixel art sharp.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "Error initializing SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    sdl_initialised = true;
+    if (set_video_mode(true)) {
+        std::fprintf(stderr, "Error setting video mode: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowTitle(get_window(), "Kelm v2.0");
+    SDL_ShowCursor(0);
+    if (!load_sounds())
+        return false;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // Without the sprite file the game runs with an empty table and draws
+    // only its rectangle fills.
+    load_sprites();
+    return true;
+}
+
+void shut_down()
+{
+    free_sounds();
+    free_sprites();
+    if (!sdl_initialised)
+        return;
+    // Ending the media layer would take the window, renderer and texture with
+    // it but not the frame surface, and would leave the handles dangling for
+    // a later start-up; releasing them first frees everything exactly once.
+    close_video();
+    SDL_Quit();
+    sdl_initialised = false;
+}
+
+int poll_event(SDL_Event& event)
+{
+    const int r = SDL_PollEvent(&event);
+    if (r == 0)
+        return 0;
+    if (event.type == SDL_QUIT) {
+        shut_down();
+        std::exit(0);
+    }
+    if (is_alt_enter(event)) {
+        fullscreen = !fullscreen;
+        set_video_mode(fullscreen);
+    }
+    return r;
+}
+
+void reset_tick_clock()
+{
+    last_tick_time = SDL_GetTicks();
+}
+
+bool sdl_is_initialised()
+{
+    return sdl_initialised;
+}
+
+}  // namespace morvane::kelm

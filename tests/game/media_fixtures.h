@@ -1,0 +1,154 @@
+// Small stand-ins for the game's data files, written into a temporary working
+// directory: sprite files of the game's format and short WAV sounds.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace morvane::kelm::testing {
+
+struct TestImage {
+    int width;
+    int height;
+    std::vector<std::uint16_t> pixels;  // rows top to bottom, 5-5-5 values
+};
+
+// A width x height image whose every pixel is value.
+inline TestImage plain_image(int width, int height, std::uint16_t value)
+{
+    return TestImage{width, height, std::vector<std::uint16_t>(std::size_t(width) * height, value)};
+}
+
+// The bytes of one image as the sprite file holds it: 12 unread header bytes,
+// big-endian width and height, little-endian pixels.
+inline std::string image_bytes(const TestImage& image)
+{
+    std::string bytes(12, '\x5A');
+    bytes += char(image.width >> 8);
+    bytes += char(image.width & 0xFF);
+    bytes += char(image.height >> 8);
+    bytes += char(image.height & 0xFF);
+    for (const std::uint16_t v : image.pixels) {
+        bytes += char(v & 0xFF);
+        bytes += char(v >> 8);
+    }
+    return bytes;
+}
+
+inline void write_file(const std::string& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        std::abort();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// The 5-5-5 value that marks glyph c of the test font: distinct for each glyph.
+inline std::uint16_t glyph_value(int c)
+{
+    return static_cast<std::uint16_t>(c * 97 % 0x7FFF + 1);
+}
+
+// A 256 x 256 font whose glyph squares are each filled with glyph_value (c),
+// except the bottom-right pixel of every glyph, which is transparent.
+inline TestImage test_font()
+{
+    TestImage font{256, 256, std::vector<std::uint16_t>(256 * 256)};
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const bool corner = x % 16 == 15 && y % 16 == 15;
+            font.pixels[y * 256 + x] = corner ? 0x8000 : glyph_value(y / 16 * 16 + x / 16);
+        }
+    }
+    return font;
+}
+
+// A full table of 134 images: 2 is test_font (), every other image n is a
+// 48 x 48 square of the value n + 1.
+inline std::string full_sprite_file()
+{
+    std::string bytes;
+    for (int n = 0; n < 134; ++n)
+        bytes += image_bytes(n == 2 ? test_font() : plain_image(48, 48, std::uint16_t(n + 1)));
+    return bytes;
+}
+
+// A mono 16-bit PCM WAV file of a short tone.
+inline std::string wav_bytes(int samples = 441)
+{
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
+                           char(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    std::string data;
+    for (int i = 0; i < samples; ++i)
+        data += u16(std::uint16_t(i % 50 < 25 ? 4000 : -4000));
+    std::string fmt = u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) + u16(16);
+    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" +
+                       u32(std::uint32_t(data.size())) + data;
+    return "RIFF" + u32(std::uint32_t(body.size())) + body;
+}
+
+// Headless media drivers unless the caller chose others: there is no display
+// or sound card where the tests run.
+inline void use_dummy_drivers()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// A fresh temporary directory made the working directory, holding
+// "data/kelm/sounds/"; the previous working directory comes back and the
+// directory is removed when it goes.
+class TempWorkDir {
+public:
+    TempWorkDir()
+    {
+        use_dummy_drivers();
+        char pattern[] = "/tmp/kelm_media_XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        path_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::create_directories(path_ / "data/kelm/sounds");
+        std::filesystem::current_path(path_);
+    }
+    ~TempWorkDir()
+    {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(path_);
+    }
+    TempWorkDir(const TempWorkDir&) = delete;
+    TempWorkDir& operator=(const TempWorkDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    void write_sprites(const std::string& bytes) const
+    {
+        write_file((path_ / "data/kelm/graphics").string(), bytes);
+    }
+
+    // Writes the six sound files, except the one named skip.
+    void write_sounds(const std::string& skip = "") const
+    {
+        for (const char* name : {"blink.wav", "crystal.wav", "ghost.wav", "boomx1.wav", "bang.wav",
+                                 "fanfar1.wav"}) {
+            if (name != skip)
+                write_file((path_ / "data/kelm/sounds" / name).string(), wav_bytes());
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace morvane::kelm::testing
