@@ -86,9 +86,10 @@ std::vector<logger*>& logger_registry();
 
 // Abstract log sink. Construction appends the object to logger_registry and destruction removes it,
 // both under log_mutex (constructing one inside write_line throws std::system_error; destroying one
-// there ends the process, since a destructor cannot throw), so a sink receives lines from the end of this base's constructor to the
-// start of its destructor: a derived class's write_line must cope with its own members not built yet
-// or already gone. Not copyable: each live logger is in the registry exactly once.
+// there ends the process, since a destructor cannot throw). A sink is registered from the end of
+// this base's constructor to the start of its destructor, before its derived part is built and
+// after that part is gone, so a sink may be constructed or destroyed only while no other thread
+// logs. Not copyable: each live logger is in the registry exactly once.
 class logger {
 public:
     logger();

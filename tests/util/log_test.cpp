@@ -4,6 +4,7 @@
 #include <climits>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -259,6 +260,20 @@ TEST(Log, RelockingFromASinkThrowsAndReleasesTheMutex) {
     captured_stderr err;
     log_message(2, "works");
     EXPECT_EQ(after.lines.size(), 1u);
+}
+
+TEST(LogDeathTest, DroppingALoggerInsideASinkEndsTheProcess) {
+    class dropping_sink : public logger {
+    public:
+        void write_line(int, const std::string&) override { victim.reset(); }
+        std::unique_ptr<recording_sink> victim = std::make_unique<recording_sink>();
+    };
+    EXPECT_DEATH(
+        {
+            dropping_sink sink;
+            log_message(1, "line");
+        },
+        "");
 }
 
 TEST(Log, LevelFiveInsideASinkLocksNothing) {
