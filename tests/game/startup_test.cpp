@@ -208,6 +208,31 @@ TEST_F(StartUp, AltEnterSwitchesTheModeAndIsStillAReturn)
 
 }
 
+TEST_F(StartUp, WithoutAWindowFramesAreSkippedUntilTheNextSwitch)
+{
+    dir_.write_sprites(testing::full_sprite_file());
+    dir_.write_sounds();
+    ASSERT_TRUE(start_up());
+    // What a switch that could make no window leaves behind.
+    close_video();
+    fullscreen = false;
+
+    // Frames go on without a surface to draw into or a window to show them.
+    ::testing::internal::CaptureStderr();
+    const Canvas canvas(get_frame_surface());
+    canvas.fill_rect(0, 0, 640, 480, canvas.map_rgb(0, 0, 0));
+    canvas.draw_sprite(0, 0, 1);
+    canvas.draw_text(0, 0, "Kelm");
+    present_screen();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(drawing_lost);
+
+    push_and_poll(alt_return(KMOD_LALT));
+    EXPECT_TRUE(fullscreen);
+    ASSERT_NE(get_frame_surface(), nullptr);
+    EXPECT_NE(get_window(), nullptr);
+}
+
 TEST_F(StartUp, ClosingTheWindowEndsTheProcessWithCodeZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
