@@ -39,6 +39,8 @@ int level_monster_code(int map, int column, int row);
 // rows has width 0.
 int level_width(const LevelMap& map);
 int level_height(const LevelMap& map);
+int level_start_x(const LevelMap& map);
+int level_start_y(const LevelMap& map);
 unsigned char level_cell_kind(const LevelMap& map, int column, int row);
 int level_monster_code(const LevelMap& map, int column, int row);
 
