@@ -1,8 +1,6 @@
 // The sprite table and its file reader.
 #include "game/sprites.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -25,16 +23,17 @@ std::uint32_t convert_pixel(std::uint32_t v)
     return 0xFF000000u | ((v & 0x7C00) << 9) | ((v & 0x03E0) << 6) | ((v * 8) & 0xFF);
 }
 
-// Bytes from the position to the end of the file, or -1 when unknown. A header
-// may claim up to 65535 x 65535 pixels; checking them against what the file
-// holds keeps a damaged file from asking for gigabytes.
+// Bytes from the position to the end of the file, or -1 when the stream
+// cannot seek. A header may claim up to 65535 x 65535 pixels; checking them
+// against what the file holds keeps a damaged file from asking for gigabytes.
 long bytes_left(std::FILE* file)
 {
-    struct stat status;
     const long position = std::ftell(file);
-    if (position < 0 || fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
         return -1;
-    return status.st_size > position ? long(status.st_size - position) : 0;
+    const long end = std::ftell(file);
+    std::fseek(file, position, SEEK_SET);
+    return end > position ? end - position : 0;
 }
 
 bool read_pixels(std::FILE* file, SDL_Surface* surface)
