@@ -1,0 +1,113 @@
+// Tests of the .xz wrapper, against the xz command-line tool in both directions.
+#include "util/lzma.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/exception/get_error_info.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+#include "util/exception.h"
+
+namespace morvane {
+namespace {
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s) {
+        c = static_cast<char>(gen() & 0x0F);  // compressible but not trivial
+    }
+    return s;
+}
+
+// Runs `xz <arguments>` as a filter over input and returns its output.
+std::string run_xz(const std::string& arguments, const std::string& input) {
+    char dir_template[] = "/tmp/lzma_test_XXXXXX";
+    const char* dir = mkdtemp(dir_template);
+    EXPECT_NE(dir, nullptr);
+    const std::string in_name = std::string(dir) + "/in";
+    const std::string out_name = std::string(dir) + "/out";
+    std::ofstream(in_name, std::ios::binary) << input;
+    const std::string command = "xz " + arguments + " < " + in_name + " > " + out_name;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream out_file(out_name, std::ios::binary);
+    std::stringstream result;
+    result << out_file.rdbuf();
+    std::remove(in_name.c_str());
+    std::remove(out_name.c_str());
+    rmdir(dir);
+    return result.str();
+}
+
+template <class E>
+void expect_failure(const std::string& input, const std::string& description, int line) {
+    std::string out = "kept";
+    try {
+        lzma_decompress(input, out);
+        FAIL() << "no exception for " << description;
+    } catch (const E& e) {
+        ASSERT_NE(boost::get_error_info<error_description_info_tag>(e), nullptr);
+        EXPECT_EQ(*boost::get_error_info<error_description_info_tag>(e), description);
+        EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), line);
+        EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/lzma.cpp");
+    }
+    EXPECT_EQ(out, "kept");
+}
+
+TEST(Lzma, RoundTripsAndTheXzToolAgrees) {
+    const std::string inputs[] = {"", "a", std::string(1024, 'x'), random_bytes(100000, 1)};
+    for (const std::string& input : inputs) {
+        const std::string packed = lzma_compress(input);
+        // One stream whose flags name CRC64 (check id 4).
+        ASSERT_GE(packed.size(), 12u);
+        EXPECT_EQ(packed.substr(0, 6), std::string("\xFD" "7zXZ\0", 6));
+        EXPECT_EQ(packed[7], 0x04);
+        EXPECT_EQ(lzma_decompress(packed), input);
+        EXPECT_EQ(run_xz("-dc", packed), input);
+    }
+}
+
+TEST(Lzma, DecodesWhatTheXzToolWrites) {
+    const std::string input = random_bytes(70000, 2);
+    for (const char* arguments : {"-c -0", "-c -9e", "-c --check=sha256", "-c --check=none"}) {
+        std::string out = "old";
+        lzma_decompress(run_xz(arguments, input), out);
+        EXPECT_EQ(out, input) << arguments;
+    }
+}
+
+TEST(Lzma, ConcatenatedStreamsDecodeAsOne) {
+    EXPECT_EQ(lzma_decompress(lzma_compress("first,") + run_xz("-c", "second")), "first,second");
+}
+
+TEST(Lzma, BadInputThrowsTheMappedErrors) {
+    const std::string packed = lzma_compress(random_bytes(5000, 3));
+    expect_failure<data_error>("plain text, not xz", "The input is not in the .xz format", 24);
+    expect_failure<data_error>(packed.substr(0, packed.size() / 2),
+                               "Compressed file is truncated or otherwise corrupt", 33);
+    std::string damaged = packed;
+    damaged[damaged.size() / 2] ^= 0x55;
+    std::string out;
+    EXPECT_THROW(lzma_decompress(damaged, out), data_error);
+    expect_failure<data_error>("", "Compressed file is truncated or otherwise corrupt", 33);
+}
+
+TEST(Lzma, BoundedDecompressionStopsSoonAfterTheLimit) {
+    const std::string input(1 << 20, 'z');
+    const std::string packed = lzma_compress(input);
+    std::string out;
+    lzma_decompress(packed, out, input.size());
+    EXPECT_EQ(out, input);
+    lzma_decompress(packed, out, 4096);
+    EXPECT_GT(out.size(), 4096u);
+    EXPECT_LE(out.size(), 4096u + 1024u);
+    EXPECT_EQ(out, input.substr(0, out.size()));
+}
+
+}  // namespace
+}  // namespace morvane
