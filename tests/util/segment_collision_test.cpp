@@ -1,0 +1,293 @@
+// Tests of segment collision: worked cases, the log limits, and a random check against an exact
+// reference that clips the wall to the swept band with rationals.
+#include "util/segment_collision.h"
+
+#include "util/log.h"
+
+#include <boost/optional/optional_io.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+class captured_log : public logger {
+public:
+    void write_line(int level, const std::string& line) override { lines.push_back(std::to_string(level) + line); }
+    std::vector<std::string> lines;
+};
+
+int count_ending(const std::vector<std::string>& lines, const std::string& tail)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    }));
+}
+
+const segment body{10, 0, 0, 0};  // front normal (0, 10): leads movements toward positive y
+const segment facing_wall{0, 5, 10, 5};
+
+TEST(SegmentCollision, SegmentHitWorkedCases)
+{
+    const struct {
+        segment wall;
+        vec2 movement;
+        vec2 expected;
+        int32_t kind;
+    } cases[] = {
+        {facing_wall, {0, 10}, {0, 5}, 3},
+        {facing_wall, {0, 5}, {0, 5}, -1},     // contact exactly at the end is no hit
+        {facing_wall, {0, -10}, {0, -10}, -1},
+        {facing_wall, {0, 0}, {0, 0}, -1},
+        {{-2, 3, 5, 7}, {0, 10}, {0, 4}, 1},   // interpolated at point 1, depth 29/7 truncated
+        {{10, 5, 20, 5}, {0, 10}, {0, 10}, -1},  // spans share only the point x = 10
+        {{-5, 5, 0, 5}, {0, 10}, {0, 10}, -1},   // spans share only the point x = 0
+        {{0, -3, 10, -3}, {0, 10}, {0, 10}, -1},  // behind the segment
+        {{0, 0, 10, 0}, {0, 10}, {0, 0}, 3},     // already touching
+        {{2, 2, 8, 6}, {0, 10}, {0, 2}, 2},      // the wall's point 0 leads
+        {{0, 6, 10, 2}, {0, 10}, {0, 2}, 3},      // the wall's point 1 leads
+        {{-4, 8, 12, 0}, {0, 10}, {0, 1}, 0},     // interpolated at point 0, depth 1
+    };
+    for (const auto& c : cases) {
+        const segment_contact contact = segment_hit(body, c.wall, c.movement);
+        EXPECT_EQ(contact.movement.x, c.expected.x) << c.wall.x0 << "," << c.wall.y0 << " " << c.movement.y;
+        EXPECT_EQ(contact.movement.y, c.expected.y) << c.wall.x0 << "," << c.wall.y0 << " " << c.movement.y;
+        EXPECT_EQ(contact.kind, c.kind) << c.wall.x0 << "," << c.wall.y0 << " " << c.movement.y;
+    }
+}
+
+TEST(SegmentCollision, SegmentHitFloorsNegativeMovement)
+{
+    // Body leading toward negative x: depth 3 of an approach 7 along (-7, -3) is (-3, -9 / 7).
+    const segment left_body{0, 10, 0, 0};
+    const segment_contact contact = segment_hit(left_body, segment{-3, 0, -3, 10}, vec2{-7, -3});
+    EXPECT_EQ(contact.kind, 0);
+    EXPECT_EQ(contact.movement, (vec2{-3, -2}));
+}
+
+// The exact depth here is 18 - 14536 / 810, just above 0; rounding the interpolation toward zero
+// would give depth 1 and let the body move (8, 9), half-way through the wall.
+TEST(SegmentCollision, InterpolatedDepthIsRoundedDown)
+{
+    const segment_contact contact = segment_hit(segment{-4, 11, -37, -22}, segment{-9, 24, 5, -8}, vec2{17, 19});
+    EXPECT_EQ(contact.kind, 0);
+    EXPECT_EQ(contact.movement, (vec2{0, 0}));
+}
+
+TEST(SegmentCollision, ReportCollisionsKeepsShortestContact)
+{
+    const segment self[] = {body};
+    const segment world[] = {facing_wall};
+    collision_report report = report_collisions(self, 1, world, 1, vec2{0, 10});
+    EXPECT_EQ(report.movement, (vec2{0, 5}));
+    EXPECT_EQ(report.self_mask, 1u);
+    EXPECT_EQ(report.world_mask, 1u);
+
+    const segment away[] = {{10, 5, 0, 5}};
+    report = report_collisions(self, 1, away, 1, vec2{0, 10});
+    EXPECT_EQ(report.movement, (vec2{0, 10}));
+    EXPECT_EQ(report.self_mask, 0u);
+    EXPECT_EQ(report.world_mask, 0u);
+
+    // A farther wall sets nothing; a nearer one clears the farther one's bits; an equal one adds.
+    const segment walls[] = {{0, 8, 10, 8}, {0, 3, 5, 3}, {5, 3, 10, 3}, {0, 2, 10, 2}, {1, 2, 9, 2}};
+    report = report_collisions(self, 1, walls, 3, vec2{0, 10});
+    EXPECT_EQ(report.movement, (vec2{0, 3}));
+    EXPECT_EQ(report.world_mask, 0b110u);
+    report = report_collisions(self, 1, walls, 5, vec2{0, 10});
+    EXPECT_EQ(report.movement, (vec2{0, 2}));
+    EXPECT_EQ(report.world_mask, 0b11000u);
+
+    EXPECT_EQ(report_collisions(self, 1, walls, 0, vec2{0, 10}).movement, (vec2{0, 10}));
+    EXPECT_EQ(report_collisions(self, 1, walls, 5, vec2{0, 0}).movement, (vec2{0, 0}));
+}
+
+TEST(SegmentCollision, ReportCollisionsLogsOversizedLists)
+{
+    std::vector<segment> many(65, segment{100, 100, 90, 100});
+    many[64] = body;  // beyond the mask, still shortens the movement
+    const segment world[] = {facing_wall};
+    captured_log log;
+    collision_report report = report_collisions(many.data(), 65, world, 1, vec2{0, 10});
+    EXPECT_EQ(report.movement, (vec2{0, 5}));
+    EXPECT_EQ(report.self_mask, 0u);
+    EXPECT_EQ(report.world_mask, 1u);
+    report_collisions(many.data(), 65, world, 1, vec2{0, 10});
+    EXPECT_EQ(count_ending(log.lines, "Unable to report all collisions: self bounds > 64\n"), 2);
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].substr(0, 1), "3");
+
+    log.lines.clear();
+    report_collisions(many.data(), 64, many.data(), 64, vec2{0, 10});
+    EXPECT_TRUE(log.lines.empty());
+    report_collisions(world, 1, many.data(), 65, vec2{0, 10});
+    EXPECT_EQ(count_ending(log.lines, "Unable to report all collisions: world bounds > 64\n"), 1);
+}
+
+TEST(SegmentCollision, ClampMovementSlidesAlongTouchedWalls)
+{
+    const segment self[] = {body};
+    const segment apart[] = {facing_wall};
+    EXPECT_EQ(clamp_movement(self, 1, apart, 1, vec2{0, 10}), (vec2{0, 10}));
+    const segment touching[] = {{0, 0, 10, 0}};
+    EXPECT_EQ(clamp_movement(self, 1, touching, 1, vec2{0, 10}), (vec2{0, 0}));
+    EXPECT_EQ(clamp_movement(self, 1, touching, 1, vec2{5, 5}), (vec2{5, 0}));
+    EXPECT_EQ(clamp_movement(self, 1, touching, 1, vec2{-3, 4}), (vec2{-3, 0}));
+    EXPECT_EQ(clamp_movement(self, 1, touching, 1, vec2{0, 0}), (vec2{0, 0}));
+    // Slanted walls touching at an end point (a shared end) or across the body (kind 1): the
+    // movement is projected onto the wall's direction in the sense that is closer to it.
+    const segment shared_end[] = {{0, 0, 10, 5}};
+    EXPECT_EQ(clamp_movement(self, 1, shared_end, 1, vec2{0, 10}), (vec2{4, 2}));
+    const segment crossing[] = {{-10, -5, 10, 5}};
+    EXPECT_EQ(segment_hit(body, crossing[0], vec2{0, 10}).kind, 1);
+    EXPECT_EQ(clamp_movement(self, 1, crossing, 1, vec2{0, 10}), (vec2{4, 2}));
+    EXPECT_EQ(clamp_movement(self, 1, crossing, 1, vec2{-5, 5}), (vec2{-2, -1}));
+}
+
+TEST(SegmentCollision, CompareRatio)
+{
+    EXPECT_TRUE(compare_ratio({1, 0}, {1, 1}, {0, 1}));
+    EXPECT_FALSE(compare_ratio({1, 1}, {1, 0}, {0, 1}));
+    EXPECT_FALSE(compare_ratio({2, 2}, {1, 1}, {0, 1}));
+    EXPECT_FALSE(compare_ratio({1, 0}, {-1, 0}, {0, 1}));
+    EXPECT_TRUE(compare_ratio({0, -1}, {1, 0}, {0, 1}));
+    // Squared dot products times squared lengths near 2^92: beyond 64-bit arithmetic.
+    EXPECT_TRUE(compare_ratio({40000, 1}, {40000, 3}, {40000, 39999}));
+    EXPECT_FALSE(compare_ratio({40000, 3}, {40000, 1}, {40000, 39999}));
+    EXPECT_FALSE(compare_ratio({40000, 1}, {39999, 1}, {40000, 1}));
+    EXPECT_TRUE(compare_ratio({39999, 1}, {40000, 1}, {46000, 1}));
+    EXPECT_TRUE(compare_ratio({-39999, -1}, {-40000, -1}, {-46000, -1}));
+}
+
+TEST(SegmentCollision, IntersectSegmentsWorkedCases)
+{
+    EXPECT_EQ(intersect_segments(body, facing_wall, vec2{0, 1}), boost::rational<int>(5));
+    EXPECT_EQ(intersect_segments(body, segment{-2, 3, 5, 7}, vec2{0, 1}), boost::rational<int>(29, 7));
+    EXPECT_EQ(intersect_segments(body, segment{-2, 3, 5, 7}, vec2{0, 10}), boost::rational<int>(29, 7));
+    EXPECT_EQ(intersect_segments(body, segment{-4, 8, 12, 0}, vec2{0, 1}), boost::rational<int>(1));
+    EXPECT_EQ(intersect_segments(body, segment{-3, -4, 13, 9}, vec2{0, 1}), boost::rational<int>(-25, 16));
+    EXPECT_FALSE(intersect_segments(body, segment{10, 5, 20, 5}, vec2{0, 1}));
+}
+
+TEST(SegmentCollision, IntersectSegmentsThrowsWhenTheDepthDoesNotFit)
+{
+    // 2000000000 / 3999999999 is reduced; its denominator exceeds int.
+    const segment moving{2000000000, 0, 0, 0};
+    const segment wall{-2000000000, 0, 1999999999, 1};
+    try {
+        intersect_segments(moving, wall, vec2{0, 1});
+        FAIL() << "no exception";
+    } catch (const boost::bad_rational& e) {
+        EXPECT_STREQ(e.what(), "bad rational: zero denominator");
+    }
+}
+
+// The exact reference: the first contact is the smallest depth of any wall point inside the band
+// that the moving segment sweeps; depth is linear along the wall, so the smallest lies at an end
+// of the wall clipped to the band. Coordinates use unreduced normals; depths are scaled back.
+typedef boost::rational<long long> exact;
+
+struct reference_contact {
+    bool overlaps;
+    exact depth;  // in units of the moving segment's reduced front normal
+};
+
+long long gcd_of(long long a, long long b)
+{
+    a = std::llabs(a);
+    b = std::llabs(b);
+    while (b != 0) {
+        const long long t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+reference_contact reference_depth(const segment& p, const segment& w, vec2 m)
+{
+    const long long nx = p.y1 - p.y0;
+    const long long ny = p.x0 - p.x1;
+    const auto lateral = [&](long long x, long long y) { return -m.y * (x - p.x0) + m.x * (y - p.y0); };
+    const auto depth = [&](long long x, long long y) { return exact(nx * (x - p.x0) + ny * (y - p.y0), gcd_of(nx, ny)); };
+    const long long band = lateral(p.x1, p.y1);
+    const long long l0 = lateral(w.x0, w.y0);
+    const long long l1 = lateral(w.x1, w.y1);
+    const long long low = std::max(l1, 0LL);
+    const long long high = std::min(l0, band);
+    if (low >= high)
+        return {false, exact(0)};
+    const exact d0 = depth(w.x0, w.y0);
+    const exact d1 = depth(w.x1, w.y1);
+    const auto at = [&](long long l) { return d0 + (d1 - d0) * exact(l - l0, l1 - l0); };
+    return {true, std::min(at(low), at(high))};
+}
+
+long long floor_of(exact value)
+{
+    long long q = value.numerator() / value.denominator();
+    if (value.numerator() % value.denominator() != 0 && value.numerator() < 0)
+        --q;
+    return q;
+}
+
+std::string describe(const segment& p, const segment& w, vec2 m)
+{
+    return "moving " + std::to_string(p.x0) + "," + std::to_string(p.y0) + " to " + std::to_string(p.x1) + "," +
+           std::to_string(p.y1) + "; wall " + std::to_string(w.x0) + "," + std::to_string(w.y0) + " to " +
+           std::to_string(w.x1) + "," + std::to_string(w.y1) + "; movement " + std::to_string(m.x) + "," +
+           std::to_string(m.y);
+}
+
+segment random_segment(std::mt19937& random)
+{
+    std::uniform_int_distribution<int32_t> coordinate(-40, 40);
+    return segment{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
+}
+
+TEST(SegmentCollision, RandomCasesMatchExactReference)
+{
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int32_t> component(-25, 25);
+    int contacts = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const segment p = random_segment(random);
+        const segment w = random_segment(random);
+        const vec2 m{component(random), component(random)};
+        const long long lead = (long long)(p.y1 - p.y0) * m.x + (long long)(p.x0 - p.x1) * m.y;
+        const long long approach = (long long)(w.y1 - w.y0) * m.x + (long long)(w.x0 - w.x1) * m.y;
+        if (lead <= 0 || approach >= 0)
+            continue;  // only leading segments against walls whose front faces the movement
+
+        const reference_contact ref = reference_depth(p, w, m);
+        const boost::optional<boost::rational<int>> depth = intersect_segments(p, w, m);
+        ASSERT_EQ(depth.has_value(), ref.overlaps);
+        if (ref.overlaps)
+            ASSERT_EQ(exact(depth->numerator(), depth->denominator()), ref.depth);
+
+        vec2 expected = m;
+        bool hit = false;
+        if (ref.overlaps) {
+            const long long d = floor_of(ref.depth);
+            const long long a = lead / gcd_of(p.y1 - p.y0, p.x0 - p.x1);
+            if (d >= 0 && d < a) {
+                expected = vec2{static_cast<int32_t>(floor_of(exact(m.x * d, a))),
+                                static_cast<int32_t>(floor_of(exact(m.y * d, a)))};
+                hit = true;
+                ++contacts;
+            }
+        }
+        const segment_contact contact = segment_hit(p, w, m);
+        ASSERT_EQ(contact.movement, expected) << describe(p, w, m);
+        ASSERT_EQ(contact.kind == -1, !hit);
+    }
+    EXPECT_GT(contacts, 200);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,146 @@
+// Tests of text decoding (marks, UTF-16, validation, line ends) and of wide names.
+#include "util/text.h"
+
+#include "util/log.h"
+
+#include <boost/filesystem/exception.hpp>
+#include <boost/filesystem/fstream.hpp>
+#include <boost/filesystem/operations.hpp>
+#include <gtest/gtest.h>
+#include <utf8cpp/utf8.h>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+class captured_log : public logger {
+public:
+    void write_line(int level, const std::string& line) override
+    {
+        levels.push_back(level);
+        lines.push_back(line);
+    }
+    std::vector<int> levels;
+    std::vector<std::string> lines;
+};
+
+bool ends_with(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(DecodeText, MarksConversionAndLineEnds)
+{
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"", ""},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF" "abc", "abc"},
+        {std::string("\xFF\xFE", 2), ""},
+        {std::string("\xFF\xFE\x41", 3), ""},
+        {std::string("\xFF\xFE\x41\x00\x0D\x00\x0A\x00", 8), "A\n"},
+        {std::string("\xFE\xFF\x00\x41\x00", 5), "A"},
+        {std::string("\xFE\xFF\x20\xAC\x00\x0D", 6), "\xE2\x82\xAC\n"},
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+        {"a\r\r\nb\r", "a\n\nb\n"},
+        {"a\n\rb\r\n", "a\n\nb\n"},
+        {std::string("x\0y\r", 4), std::string("x\0y\n", 4)},
+        {"plain \xC3\xA9t\xC3\xA9", "plain \xC3\xA9t\xC3\xA9"},
+    };
+    captured_log log;
+    for (const auto& c : cases)
+        EXPECT_EQ(decode_text(c.bytes), c.text);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(DecodeText, MalformedUtf8IsLoggedOnceAndKept)
+{
+    const std::string cases[] = {
+        "\xEF\xBB",
+        "\xC0\x80",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "ends \xE2\x82",
+        "two \xFF and \xFE\r\n",
+        "\xEF\xBB\xBF\xFF\xFE",
+    };
+    for (const std::string& bytes : cases) {
+        captured_log log;
+        const std::string text = decode_text(bytes);
+        const std::string unmarked = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
+        ASSERT_EQ(log.lines.size(), 1u) << bytes;
+        EXPECT_EQ(log.levels[0], 3);
+        EXPECT_TRUE(ends_with(log.lines[0], "] Invalid utf8: " + unmarked + "\n")) << log.lines[0];
+        std::string expected = unmarked;
+        if (ends_with(expected, "\r\n"))
+            expected.erase(expected.size() - 2, 1);
+        EXPECT_EQ(text, expected);
+    }
+}
+
+TEST(DecodeText, UnpairedSurrogatesThrow)
+{
+    EXPECT_THROW(decode_text(std::string("\xFF\xFE\x00\xDE", 4)), utf8::invalid_utf16);
+    EXPECT_THROW(decode_text(std::string("\xFF\xFE\x3D\xD8", 4)), utf8::invalid_utf16);
+    EXPECT_THROW(decode_text(std::string("\xFE\xFF\xD8\x3D\x00\x41", 6)), utf8::invalid_utf16);
+}
+
+TEST(WideText, Utf8ToWide)
+{
+    EXPECT_EQ(utf8_to_wide(""), u"");
+    EXPECT_EQ(utf8_to_wide("\xE2\x82\xAC"), u"\u20AC");
+    EXPECT_EQ(utf8_to_wide("\xF0\x9F\x98\x80"), (wide_string{0xD83D, 0xDE00}));
+    EXPECT_THROW(utf8_to_wide("\x80"), utf8::invalid_utf8);
+    EXPECT_THROW(utf8_to_wide("\xC0\x80"), utf8::invalid_utf8);
+    EXPECT_THROW(utf8_to_wide("\xE2\x82"), utf8::not_enough_room);
+    EXPECT_THROW(utf8_to_wide("\xED\xA0\x80"), utf8::invalid_code_point);
+}
+
+TEST(WideText, WideToNarrow)
+{
+    captured_log log;
+    EXPECT_EQ(wide_to_narrow(u""), "");
+    EXPECT_EQ(wide_to_narrow(u"a\u20AC\r\nb"), "a\xE2\x82\xAC\nb");
+    EXPECT_EQ(wide_to_narrow(utf8_to_wide("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_THROW(wide_to_narrow(wide_string{0xDE00}), utf8::invalid_utf16);
+}
+
+class CreateParentDirectories : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kelm-text-%%%%%%%%");
+        boost::filesystem::create_directories(root);
+    }
+    void TearDown() override { boost::filesystem::remove_all(root); }
+
+    boost::filesystem::path root;
+};
+
+TEST_F(CreateParentDirectories, CreatesParentsButNotTheLastElement)
+{
+    const std::string path = (root / "a" / "\xC3\xA9t\xC3\xA9" / "file.txt").string();
+    const boost::filesystem::path made = create_parent_directories(path);
+    EXPECT_EQ(made.string(), path);
+    EXPECT_TRUE(boost::filesystem::is_directory(root / "a" / "\xC3\xA9t\xC3\xA9"));
+    EXPECT_FALSE(boost::filesystem::exists(made));
+    EXPECT_EQ(create_parent_directories(path), made);  // existing parents are fine
+}
+
+TEST_F(CreateParentDirectories, Failures)
+{
+    EXPECT_THROW(create_parent_directories("file.txt"), boost::filesystem::filesystem_error);
+    EXPECT_THROW(create_parent_directories((root / "x\x80" / "f").string()), utf8::invalid_utf8);
+    EXPECT_FALSE(boost::filesystem::exists(root / "x\x80"));
+    const boost::filesystem::path blocker = root / "plain";
+    boost::filesystem::ofstream(blocker).put('x');
+    EXPECT_THROW(create_parent_directories((blocker / "sub" / "f").string()), boost::filesystem::filesystem_error);
+}
+
+}  // namespace
+}  // namespace morvane

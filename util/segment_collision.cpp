@@ -1,0 +1,294 @@
+// Segment collision in integer arithmetic with floor division; only intersect_segments is exact.
+#include "util/segment_collision.h"
+
+#include "util/log.h"
+
+#include <cstdlib>
+#include <numeric>
+
+namespace morvane {
+
+namespace {
+
+// 64-bit intermediates keep every product of the stated limits exact and well defined; the
+// wider types only guard against overflow on inputs beyond them.
+struct wide_vec {
+    int64_t x;
+    int64_t y;
+};
+
+int64_t dot(wide_vec a, wide_vec b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+wide_vec widen(vec2 v)
+{
+    return wide_vec{v.x, v.y};
+}
+
+wide_vec reduced(wide_vec v)
+{
+    const int64_t g = std::gcd(v.x, v.y);
+    if (g == 0)
+        return v;
+    return wide_vec{v.x / g, v.y / g};
+}
+
+template <class Int>
+Int floor_div(Int numerator, Int denominator)
+{
+    Int quotient = numerator / denominator;
+    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)))
+        --quotient;
+    return quotient;
+}
+
+// The lateral and depth coordinates of points relative to a moving segment and a movement.
+struct sweep_frame {
+    wide_vec origin;
+    wide_vec front;  // reduced front normal of the moving segment
+    wide_vec side;   // reduced side normal of the movement
+
+    sweep_frame(const segment& moving, vec2 movement)
+        : origin{moving.x0, moving.y0},
+          front(reduced(wide_vec{int64_t(moving.y1) - moving.y0, int64_t(moving.x0) - moving.x1})),
+          side(reduced(wide_vec{-int64_t(movement.y), movement.x}))
+    {
+    }
+
+    wide_vec relative(int32_t x, int32_t y) const { return wide_vec{x - origin.x, y - origin.y}; }
+    int64_t lateral(int32_t x, int32_t y) const { return dot(side, relative(x, y)); }
+    int64_t depth(int32_t x, int32_t y) const { return dot(front, relative(x, y)); }
+};
+
+// The coordinates that segment_hit and intersect_segments share.
+struct contact_geometry {
+    int64_t lateral_p1;
+    int64_t lateral_w0;
+    int64_t lateral_w1;
+    int64_t depth_w0;
+    int64_t depth_w1;
+
+    contact_geometry(const sweep_frame& frame, const segment& moving, const segment& wall)
+        : lateral_p1(frame.lateral(moving.x1, moving.y1)),
+          lateral_w0(frame.lateral(wall.x0, wall.y0)),
+          lateral_w1(frame.lateral(wall.x1, wall.y1)),
+          depth_w0(frame.depth(wall.x0, wall.y0)),
+          depth_w1(frame.depth(wall.x1, wall.y1))
+    {
+    }
+
+    // Strict on both sides: spans that share only a point do not overlap.
+    bool spans_overlap() const { return lateral_w0 > 0 && lateral_w1 < lateral_p1; }
+};
+
+bool approaches_front(const segment& wall, vec2 movement)
+{
+    const int64_t approach = (int64_t(wall.y1) - wall.y0) * movement.x - (int64_t(wall.x1) - wall.x0) * movement.y;
+    return approach < 0;
+}
+
+int64_t squared_length(vec2 v)
+{
+    return int64_t(v.x) * v.x + int64_t(v.y) * v.y;
+}
+
+// Out-of-range differences wrap rather than overflow: beyond the limits results are unspecified.
+vec2 point_difference(int32_t x1, int32_t y1, int32_t x0, int32_t y0)
+{
+    return vec2{static_cast<int32_t>(int64_t(x1) - x0), static_cast<int32_t>(int64_t(y1) - y0)};
+}
+
+bool parallel(const segment& p, const segment& w)
+{
+    return (int64_t(p.x1) - p.x0) * (int64_t(w.y1) - w.y0) == (int64_t(w.x1) - w.x0) * (int64_t(p.y1) - p.y0);
+}
+
+bool shares_end(const segment& p, const segment& w)
+{
+    return (p.x0 == w.x1 && p.y0 == w.y1) || (p.x1 == w.x0 && p.y1 == w.y0);
+}
+
+// The two sliding directions, one per sense, that a touching contact of this kind still allows.
+void sliding_candidates(const segment& p, const segment& w, int32_t kind, vec2& a, vec2& b)
+{
+    if (parallel(p, w) || shares_end(p, w)) {
+        a = point_difference(w.x1, w.y1, p.x1, p.y1);
+        b = point_difference(w.x0, w.y0, p.x0, p.y0);
+        return;
+    }
+    switch (kind) {
+    case 0:
+        a = point_difference(w.x1, w.y1, p.x0, p.y0);
+        b = point_difference(w.x0, w.y0, p.x0, p.y0);
+        break;
+    case 1:
+        a = point_difference(w.x1, w.y1, p.x1, p.y1);
+        b = point_difference(w.x0, w.y0, p.x1, p.y1);
+        break;
+    case 2:
+        a = point_difference(w.x0, w.y0, p.x1, p.y1);
+        b = point_difference(w.x0, w.y0, p.x0, p.y0);
+        break;
+    default:
+        a = point_difference(w.x1, w.y1, p.x1, p.y1);
+        b = point_difference(w.x1, w.y1, p.x0, p.y0);
+        break;
+    }
+}
+
+}  // namespace
+
+bool compare_ratio(vec2 p, vec2 q, vec2 r)
+{
+    const wide_vec rp = reduced(widen(p));
+    const wide_vec rq = reduced(widen(q));
+    const wide_vec rr = reduced(widen(r));
+    const __int128 d1 = dot(rp, rr);
+    const __int128 d2 = dot(rq, rr);
+    // sign(d) x d^2 is d x |d|; 128 bits hold it times a squared length within the limits.
+    const __int128 left = d1 * (d1 < 0 ? -d1 : d1) * dot(rq, rq);
+    const __int128 right = d2 * (d2 < 0 ? -d2 : d2) * dot(rp, rp);
+    return right > left;
+}
+
+segment_contact segment_hit(const segment& moving, const segment& wall, vec2 movement)
+{
+    if (movement == vec2{})
+        return segment_contact{vec2{}, -1};
+    const sweep_frame frame(moving, movement);
+    const contact_geometry g(frame, moving, wall);
+    if (!g.spans_overlap())
+        return segment_contact{movement, -1};
+
+    int64_t depth;
+    int32_t kind;
+    if (g.depth_w0 < g.depth_w1) {
+        if (g.lateral_w0 <= g.lateral_p1) {
+            depth = g.depth_w0;
+            kind = 2;
+        } else {
+            depth = g.depth_w0 + floor_div((g.lateral_p1 - g.lateral_w0) * (g.depth_w1 - g.depth_w0),
+                                           g.lateral_w1 - g.lateral_w0);
+            kind = 1;
+        }
+    } else if (g.lateral_w1 >= 0) {
+        depth = g.depth_w1;
+        kind = 3;
+    } else {
+        // Rounded down, not toward zero: this term is never positive, and rounding it up would
+        // place the contact beyond the wall and let the body pass through it.
+        depth = g.depth_w0 + floor_div((0 - g.lateral_w0) * (g.depth_w1 - g.depth_w0), g.lateral_w1 - g.lateral_w0);
+        kind = 0;
+    }
+    if (depth < 0)
+        return segment_contact{movement, -1};
+
+    const int64_t approach = dot(frame.front, widen(movement));
+    if (depth >= approach)
+        return segment_contact{movement, -1};
+    const vec2 allowed{static_cast<int32_t>(floor_div<int64_t>(movement.x * depth, approach)),
+                       static_cast<int32_t>(floor_div<int64_t>(movement.y * depth, approach))};
+    return segment_contact{allowed, kind};
+}
+
+collision_report report_collisions(const segment* self, std::size_t self_count, const segment* world,
+                                   std::size_t world_count, vec2 movement)
+{
+    if (self_count > 64)
+        log_message(3, "Unable to report all collisions: self bounds > 64");
+    if (world_count > 64)
+        log_message(3, "Unable to report all collisions: world bounds > 64");
+
+    collision_report report;
+    report.movement = movement;
+    for (std::size_t j = 0; j < world_count; ++j) {
+        if (!approaches_front(world[j], movement))
+            continue;
+        for (std::size_t i = 0; i < self_count; ++i) {
+            const vec2 hit = segment_hit(self[i], world[j], movement).movement;
+            if (hit == movement)
+                continue;
+            const int64_t hit_length = squared_length(hit);
+            const int64_t best_length = squared_length(report.movement);
+            if (hit_length > best_length)
+                continue;
+            if (hit_length < best_length) {
+                report.movement = hit;
+                report.self_mask = 0;
+                report.world_mask = 0;
+            }
+            if (i < 64)
+                report.self_mask |= uint64_t(1) << i;
+            if (j < 64)
+                report.world_mask |= uint64_t(1) << j;
+        }
+    }
+    return report;
+}
+
+vec2 clamp_movement(const segment* self, std::size_t self_count, const segment* world, std::size_t world_count,
+                    vec2 movement)
+{
+    if (movement == vec2{})
+        return vec2{};
+
+    vec2 most_left = movement;
+    vec2 most_right = movement;
+    for (std::size_t j = 0; j < world_count; ++j) {
+        if (!approaches_front(world[j], movement))
+            continue;
+        for (std::size_t i = 0; i < self_count; ++i) {
+            const segment_contact contact = segment_hit(self[i], world[j], movement);
+            if (contact.movement != vec2{})
+                continue;
+            vec2 a;
+            vec2 b;
+            sliding_candidates(self[i], world[j], contact.kind, a, b);
+            if (!compare_ratio(most_left, a, movement))
+                most_left = a;
+            if (!compare_ratio(most_right, b, movement))
+                most_right = b;
+        }
+    }
+
+    const vec2 d = compare_ratio(most_left, most_right, movement) ? most_right : most_left;
+    const __int128 t = dot(widen(d), widen(movement));
+    if (t <= 0)
+        return vec2{};
+    const __int128 u = squared_length(d);
+    if (u == 0)
+        return vec2{};
+    return vec2{static_cast<int32_t>(floor_div<__int128>(d.x * t, u)),
+                static_cast<int32_t>(floor_div<__int128>(d.y * t, u))};
+}
+
+boost::optional<boost::rational<int>> intersect_segments(const segment& moving, const segment& other,
+                                                         vec2 direction)
+{
+    const sweep_frame frame(moving, direction);
+    const contact_geometry g(frame, moving, other);
+    if (!g.spans_overlap())
+        return boost::none;
+
+    boost::rational<long long> value;
+    if (g.depth_w0 < g.depth_w1) {
+        if (g.lateral_p1 < g.lateral_w0)
+            value = boost::rational<long long>((g.depth_w1 - g.depth_w0) * (g.lateral_p1 - g.lateral_w0),
+                                               g.lateral_w1 - g.lateral_w0) + g.depth_w0;
+        else
+            value = g.depth_w0;
+    } else {
+        if (g.lateral_w1 < 0)
+            value = boost::rational<long long>((g.depth_w1 - g.depth_w0) * (0 - g.lateral_w0),
+                                               g.lateral_w1 - g.lateral_w0) + g.depth_w0;
+        else
+            value = g.depth_w1;
+    }
+    boost::rational<int> result;
+    result.assign(value.numerator(), value.denominator());
+    return result;
+}
+
+}  // namespace morvane
