@@ -208,10 +208,12 @@ TEST(Maps, SlidersHaveRoomOnTheirAxis)
                 const int code = level_monster_code(map, column, row);
                 SCOPED_TRACE("map " + std::to_string(map) + " column " + std::to_string(column) +
                              " row " + std::to_string(row));
-                if (code == 4)
+                if (code == 4) {
                     EXPECT_FALSE(is_wall(map, column, row - 1) && is_wall(map, column, row + 1));
-                if (code == 5)
+                }
+                if (code == 5) {
                     EXPECT_FALSE(is_wall(map, column - 1, row) && is_wall(map, column + 1, row));
+                }
             }
         }
     }
