@@ -31,7 +31,7 @@ void draw_sprite_page(const Canvas& canvas, int page)
         const int w = sprite_width(n) < 64 ? sprite_width(n) : 64;
         const int h = sprite_height(n) < 48 ? sprite_height(n) : 48;
         canvas.draw_sprite_part(x, y, n, 0, 0, w, h);
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", n);
         canvas.draw_text(x, y + 50, number, font_sprite);
     }
