@@ -47,6 +47,10 @@ TEST_F(Sounds, LoadsTheSixEffectsAndFreesThem)
 TEST_F(Sounds, TwoEffectsInOneStepTakeTwoChannels)
 {
     dir_.write_sounds();
+    // Five seconds each, so neither has ended when the channels are counted.
+    for (const char* name : {"blink.wav", "crystal.wav"})
+        testing::write_file((dir_.path() / "data/kelm/sounds" / name).string(),
+                            testing::wav_bytes(5 * 22050));
     ASSERT_TRUE(load_sounds());
     play_sound(sound_extra_life);
     play_sound(sound_dot);
