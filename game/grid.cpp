@@ -1,6 +1,7 @@
 // The cell grid of the map in play and the wrapping rules every movement uses.
 #include "game/grid.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "game/game_loop.h"

@@ -18,7 +18,7 @@ struct Summary {
     int start_x;
     int start_y;
     int dots;
-    std::string monsters;  // letter and count pairs, "a4b2"
+    std::string monsters;  // letter and count pairs in ASCII order, "A4c2"
     int wall_sprite;
 };
 
@@ -113,18 +113,6 @@ std::string monster_counts(int map)
     return text;
 }
 
-std::string canonical(std::string pairs)
-{
-    // Capitals sort before small letters, as in monster_counts.
-    std::map<char, char> counts;
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        counts[pairs[i]] = pairs[i + 1];
-    std::string text;
-    for (const auto& [letter, count] : counts)
-        text += std::string(1, letter) + count;
-    return text;
-}
-
 TEST(Maps, EveryMapMatchesItsSummary)
 {
     for (int map = 0; map < level_count; ++map) {
@@ -135,7 +123,7 @@ TEST(Maps, EveryMapMatchesItsSummary)
         EXPECT_EQ(level_start_x(map), want.start_x);
         EXPECT_EQ(level_start_y(map), want.start_y);
         EXPECT_EQ(wall_sprites[map], want.wall_sprite);
-        EXPECT_EQ(monster_counts(map), canonical(want.monsters));
+        EXPECT_EQ(monster_counts(map), want.monsters);
 
         int dots = 0;
         int starts = 0;
