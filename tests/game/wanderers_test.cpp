@@ -85,8 +85,17 @@ TEST_F(Wanderers, BlueTriangleTable)
 
 TEST_F(Wanderers, BlueTriangleAtAnOpenCrossingGoesStraightForEveryByteFromTwo)
 {
-    for (int v = 2; v < 256; ++v)
-        ASSERT_EQ(choice<BlueTriangle>({true, true, true}, v), 0) << v;
+    build_crossing({true, true, true});
+    testing::Bytes bytes;
+    for (int v = 2; v < 256; ++v) {
+        bytes.push_back(0);  // the start direction: up
+        bytes.push_back(static_cast<unsigned char>(v));
+    }
+    demo_.play(bytes);
+    for (int v = 2; v < 256; ++v) {
+        BlueTriangle monster(1, 1);
+        ASSERT_EQ(monster.choose_direction(), 0) << v;
+    }
 }
 
 TEST_F(Wanderers, GreenStarTable)
