@@ -1,0 +1,212 @@
+// Tests of the message catalogue, on catalogues made by GNU gettext's msgfmt and built here.
+#include "util/i18n/string_table.h"
+
+#include "tests/util/image/scratch_dir.h"
+#include "util/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using morvane::testing::installed_tool;
+using morvane::testing::read_file;
+using morvane::testing::run_command;
+using morvane::testing::scratch_dir;
+using morvane::testing::shell_quote;
+using morvane::testing::write_file;
+
+// Collects the lines logged while it lives.
+class captured_log : public logger {
+public:
+    void write_line(int level, const std::string& line) override {
+        lines.emplace_back(level, line);
+    }
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+string_table table_from(const std::string& bytes, const char* language = "de") {
+    std::istringstream in(bytes);
+    bin_istream input(in);
+    return string_table(qstring(language), input);
+}
+
+const char catalogue_source[] =
+    "msgid \"\"\n"
+    "msgstr \"\"\n"
+    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
+    "\n"
+    "msgid \"file\"\n"
+    "msgstr \"Datei\"\n"
+    "\n"
+    "msgid \"apple\"\n"
+    "msgid_plural \"apples\"\n"
+    "msgstr[0] \"Apfel\"\n"
+    "msgstr[1] \"\xC3\x84pfel\"\n"
+    "\n"
+    "msgctxt \"menu\"\n"
+    "msgid \"Open\"\n"
+    "msgstr \"\xC3\x96"
+    "ffnen\"\n";
+
+// The catalogue above compiled by msgfmt in the given byte order.
+std::string compiled_catalogue(const std::string& endianness) {
+    const std::string msgfmt = installed_tool("msgfmt");
+    if (msgfmt.empty())
+        return "";
+    scratch_dir dir;
+    write_file(dir.file("de.po"), catalogue_source);
+    const std::string mo = dir.file("de.mo");
+    if (!run_command(msgfmt + " --endianness=" + endianness + " -o " + shell_quote(mo) + " " +
+                     shell_quote(dir.file("de.po"))))
+        return "";
+    return read_file(mo);
+}
+
+TEST(StringTable, ReadsMsgfmtCataloguesOfBothByteOrders) {
+    const std::string little = compiled_catalogue("little");
+    const std::string big = compiled_catalogue("big");
+    ASSERT_FALSE(little.empty()) << "GNU gettext's msgfmt is needed";
+    ASSERT_FALSE(big.empty());
+    EXPECT_EQ(little.substr(0, 4), "\xDE\x12\x04\x95");
+    EXPECT_EQ(big.substr(0, 4), "\x95\x04\x12\xDE");
+
+    for (const std::string& bytes : {little, big}) {
+        captured_log log;
+        const string_table table = table_from(bytes);
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_EQ(table.language(), qstring("de"));
+        EXPECT_EQ(table.translate(qstring("file")), qstring("Datei"));
+        EXPECT_EQ(table.translate(qstring("files")), qstring("files"));
+        // Plural entries are found by their whole id only.
+        EXPECT_EQ(table.translate(qstring(std::string("apple\0apples", 12))).str(),
+                  std::string("Apfel\0\xC3\x84pfel", 12));
+        EXPECT_EQ(table.translate(qstring("apple")), qstring("apple"));
+        EXPECT_EQ(table.translate(qstring("menu\x04Open")), qstring("\xC3\x96"
+                                                                    "ffnen"));
+        EXPECT_EQ(table.translate(qstring("Open")), qstring("Open"));
+        // The header entry is there, but the empty id translates to itself.
+        EXPECT_TRUE(table.translate(qstring()).empty());
+        EXPECT_EQ(table.translate(qstring("file"), 1234), qstring("Datei"));
+    }
+}
+
+TEST(StringTable, TranslatesTextsAndReturnsTheCallersOnAMiss) {
+    const std::string bytes = compiled_catalogue("little");
+    ASSERT_FALSE(bytes.empty()) << "GNU gettext's msgfmt is needed";
+    const string_table table = table_from(bytes);
+    const std::string known = "file";
+    const std::string unknown = "folder";
+    const std::string empty;
+    EXPECT_EQ(table.translate(known), "Datei");
+    EXPECT_EQ(&table.translate(unknown), &unknown);
+    EXPECT_EQ(&table.translate(empty), &empty);
+    const qstring missing("folder");
+    EXPECT_EQ(&table.translate(missing), &missing);
+}
+
+std::string le32(std::uint32_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+    return bytes;
+}
+
+// A little-endian catalogue of one entry, id "a" and translation "b", with any header fields
+// replaced as given.
+std::string one_entry(std::uint32_t revision = 0, std::uint32_t count = 1, std::uint32_t ids = 20,
+                      std::uint32_t translations = 28, std::uint32_t id_length = 1,
+                      std::uint32_t id_at = 36) {
+    return le32(0x950412DE) + le32(revision) + le32(count) + le32(ids) + le32(translations) +
+           le32(id_length) + le32(id_at) + le32(1) + le32(38) + std::string("a\0b\0", 4);
+}
+
+TEST(StringTable, HandBuiltCatalogue) {
+    const string_table table = table_from(one_entry());
+    EXPECT_EQ(table.translate(qstring("a")), qstring("b"));
+    EXPECT_TRUE(string_table().language().empty());
+    EXPECT_EQ(string_table().translate(qstring("a")), qstring("a"));
+}
+
+TEST(StringTable, EmptyCatalogueReadsNoString) {
+    captured_log log;
+    // Nonsense table positions do not matter when there are no strings.
+    const string_table table = table_from(one_entry(0, 0, 0xFFFFFFF0, 0xFFFFFFF0));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(table.translate(qstring("a")), qstring("a"));
+}
+
+TEST(StringTable, RefusalsAreLoggedAndLeaveTheTableEmpty) {
+    struct Case {
+        std::string bytes;
+        std::string message;
+    };
+    std::string bad_magic = one_entry();
+    bad_magic[0] = 0;
+    const Case cases[] = {
+        {bad_magic, "String table missing magic number."},
+        {"", "String table missing magic number."},
+        {one_entry(1), "Unsupported string table version number: 1"},
+        {one_entry(0xFFFFFFFF), "Unsupported string table version number: -1"},
+        // Malformed catalogues are refused instead of read as garbage.
+        {one_entry().substr(0, 14), "Malformed string table: header truncated"},
+        {one_entry(0, 1, 36), "Malformed string table: index past the end of the input"},
+        {one_entry(0, 1, 20, 0x7FFFFFFF),
+         "Malformed string table: index past the end of the input"},
+        {one_entry(0, 2), "Malformed string table: index past the end of the input"},
+        {one_entry(0, 1, 20, 28, 5),
+         "Malformed string table: strings past the end of the input or overlapping"},
+        {one_entry(0, 1, 20, 28, 0xFFFFFFFF, 0xFFFFFFFF),
+         "Malformed string table: strings past the end of the input or overlapping"},
+    };
+    for (const Case& c : cases) {
+        captured_log log;
+        const string_table table = table_from(c.bytes, "fr");
+        EXPECT_EQ(table.language(), qstring("fr"));
+        EXPECT_EQ(table.translate(qstring("a")), qstring("a")) << c.message;
+        ASSERT_EQ(log.lines.size(), 1u) << c.message;
+        EXPECT_EQ(log.lines[0].first, 3);
+        EXPECT_TRUE(ends_with(log.lines[0].second, "] " + c.message + "\n")) << log.lines[0].second;
+    }
+}
+
+TEST(StringTable, OverlappingStringsCannotMultiplyTheInput) {
+    // Many entries that each claim most of the file: distinct slices add up to far more bytes
+    // than the file has.
+    const std::uint32_t count = 64;
+    std::string bytes = le32(0x950412DE) + le32(0) + le32(count) + le32(20) + le32(20 + 8 * count);
+    for (std::uint32_t i = 0; i < 2 * count; ++i)
+        bytes += le32(1000 - i) + le32(i);
+    bytes += std::string(2000, 'x');
+    captured_log log;
+    table_from(bytes);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(ends_with(log.lines[0].second, "overlapping\n"));
+}
+
+TEST(StringTable, LaterDuplicateIdsWin) {
+    const std::string bytes = le32(0x950412DE) + le32(0) + le32(2) + le32(20) + le32(36) + le32(1) +
+                              le32(52) + le32(1) + le32(54) + le32(1) + le32(56) + le32(1) +
+                              le32(58) + std::string("a\0a\0b\0c\0", 8);
+    EXPECT_EQ(table_from(bytes).translate(qstring("a")), qstring("c"));
+}
+
+TEST(StringTable, TooManyStringsThrows) {
+    EXPECT_THROW(table_from(one_entry(0, 0x10000000)), std::length_error);
+}
+
+}  // namespace
+}  // namespace morvane
