@@ -1,0 +1,221 @@
+// Letters drawn from masks written as pixel art, enlarged, bevelled and tinted; and the font taken from
+// a console font's glyph shapes.
+#include "tools/art/lettering.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "tools/art/creatures.h"
+#include "tools/art/text_art.h"
+
+namespace morvane::kelm::art {
+
+namespace {
+
+// A mask enlarged `factor` times with rounded corners and diagonals (bilinear, then a threshold),
+// with `margin` clear pixels on every side.
+struct Mask {
+    int width, height;
+    std::vector<bool> bits;
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && bits[std::size_t(y) * width + x]; }
+};
+
+Mask enlarge(const Picture& art, int factor, int margin) {
+    Mask m{art.width * factor + 2 * margin, art.height * factor + 2 * margin, {}};
+    const std::size_t size = std::size_t(m.width) * m.height;
+    // Each mask pixel a block, then two box blurs about a block and a half wide and a threshold: steps
+    // become slopes.
+    std::vector<double> v(size);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const int i = x - margin, j = y - margin;
+            v[std::size_t(y) * m.width + x] = i >= 0 && j >= 0 && art.opaque(i / factor, j / factor) ? 1 : 0;
+        }
+    const int reach = factor * 3 / 4;
+    const auto blur = [&](int dx, int dy) {
+        std::vector<double> out(size);
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                double sum = 0;
+                for (int k = -reach; k <= reach; ++k) {
+                    const int sx = x + k * dx, sy = y + k * dy;
+                    if (sx >= 0 && sy >= 0 && sx < m.width && sy < m.height) sum += v[std::size_t(sy) * m.width + sx];
+                }
+                out[std::size_t(y) * m.width + x] = sum / (2 * reach + 1);
+            }
+        v = std::move(out);
+    };
+    for (int pass = 0; pass < 2; ++pass) blur(1, 0), blur(0, 1);
+    m.bits.resize(size);
+    for (std::size_t i = 0; i < size; ++i) m.bits[i] = v[i] >= 0.5;
+    return m;
+}
+
+// Multiplies the pixels inside the mask by a colour that runs from `top` to `bottom` between rows
+// `from` and `to` of the picture.
+void tint(Picture& p, const Mask& mask, int dx, int dy, Colour top, Colour bottom, double from, double to) {
+    for (int y = 0; y < p.height; ++y) {
+        const Colour t = mix(top, bottom, (y - from) / (to - from));
+        for (int x = 0; x < p.width; ++x) {
+            if (!mask.at(x - dx, y - dy) || !p.opaque(x, y)) continue;
+            const Colour c = p.at(x, y);
+            p.set(x, y, rgb(red_of(c) * red_of(t) / 255, green_of(c) * green_of(t) / 255, blue_of(c) * blue_of(t) / 255));
+        }
+    }
+}
+
+Shading letter_shading(double bevel, double outline_width) {
+    Shading s;
+    s.base = rgb(255, 255, 255);
+    s.bevel = bevel;
+    s.ambient = 0.5;
+    s.gloss = 0.6;
+    s.levels = 6;
+    s.outline = ink;
+    s.outline_width = outline_width;
+    return s;
+}
+
+// The letter masks share one writing line: mask rows above it are 10 for small letters, 20 for
+// capitals and tall letters.
+const Picture& letter_mask(const ArtSet& letters, const std::string& name) { return art_picture(letters, "letter_" + name); }
+
+}  // namespace
+
+Picture title_picture(const ArtSet& letters) {
+    const int factor = 5, margin = 10, gap = 2 * factor, shadow = 6;
+    const std::vector<std::string> word = {"K", "e", "l", "m"};
+    int width = 0, height = 0;
+    for (const std::string& name : word) {
+        const Picture& m = letter_mask(letters, name);
+        width += m.width * factor + gap;
+        height = std::max(height, m.height * factor);
+    }
+    width += 2 * margin - gap + shadow;
+    Picture title(width, height + 2 * margin + shadow);
+    // All letters in one mask, standing on one line.
+    Mask all{title.width, title.height, std::vector<bool>(std::size_t(title.width) * title.height)};
+    int x = margin;
+    for (const std::string& name : word) {
+        const Picture& art = letter_mask(letters, name);
+        const Mask m = enlarge(art, factor, 0);
+        const int y0 = margin + height - m.height;
+        for (int j = 0; j < m.height; ++j)
+            for (int i = 0; i < m.width; ++i)
+                if (m.at(i, j)) all.bits[std::size_t(y0 + j) * all.width + x + i] = true;
+        x += m.width + gap;
+    }
+    // A deep shadow behind, then the bevelled letters in a sunset gradient.
+    for (int y = 0; y < title.height; ++y)
+        for (int i = 0; i < title.width; ++i)
+            if (all.at(i - shadow, y - shadow)) title.set(i, y, rgb(40, 16, 60));
+    Picture letters_layer(title.width, title.height);
+    paint_mask(letters_layer, all.bits, letter_shading(8, 2.5));
+    tint(letters_layer, all, 0, 0, rgb(255, 246, 150), rgb(240, 70, 30), margin, margin + height);
+    title.paste(letters_layer, 0, 0);
+    return title;
+}
+
+std::vector<Picture> intro_letters(const ArtSet& letters, const std::vector<IntroLetter>& order) {
+    // Masks are drawn at half size; small letters (10 rows) reach from 21 to the writing line at 43.
+    const int factor = 2, writing_line = 43;
+    std::vector<Picture> pictures;
+    for (const IntroLetter& letter : order) {
+        const Picture& art = letter_mask(letters, letter.mask);
+        const Mask m = enlarge(art, factor, 1);
+        const int foot = writing_line + letter.drop;
+        const int height = foot - letter.top;
+        if (m.height > height) throw std::runtime_error("letter " + letter.mask + " is taller than its place");
+        Picture p(m.width, height);
+        Mask placed{m.width, height, std::vector<bool>(std::size_t(m.width) * height)};
+        const int y0 = height - m.height;
+        for (int j = 0; j < m.height; ++j)
+            for (int i = 0; i < m.width; ++i) placed.bits[std::size_t(y0 + j) * m.width + i] = m.at(i, j);
+        paint_mask(p, placed.bits, letter_shading(3, 1));
+        // One gradient for the whole line, wherever a letter lies in it.
+        tint(p, placed, 0, 0, rgb(220, 252, 255), rgb(80, 120, 255), -letter.top, writing_line - letter.top);
+        pictures.push_back(std::move(p));
+    }
+    return pictures;
+}
+
+namespace {
+
+std::string read_font_file(const std::string& path) {
+    const bool packed = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
+    std::string bytes;
+    if (packed) {
+        const std::string command = "gzip -dc '" + path + "'";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        if (!pipe) throw std::runtime_error("cannot run gzip for " + path);
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) bytes.append(buffer, n);
+    } else {
+        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+        if (!file) throw std::runtime_error("cannot open " + path);
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Picture font_picture(const std::string& psf_path) {
+    const std::string bytes = read_font_file(psf_path);
+    // PSF version 1: magic 36 04, mode, bytes per glyph; 256 or 512 glyphs; then, when the mode says
+    // so, a table of the Unicode characters of each glyph (16-bit, FFFF ending a glyph's list).
+    if (bytes.size() < 4 || bytes[0] != 0x36 || bytes[1] != 0x04)
+        throw std::runtime_error(psf_path + " is not a PSF version 1 font");
+    const int mode = static_cast<unsigned char>(bytes[2]);
+    const int glyph_bytes = static_cast<unsigned char>(bytes[3]);
+    const int glyphs = mode & 1 ? 512 : 256;
+    if (glyph_bytes != 8) throw std::runtime_error(psf_path + " is not an 8 x 8 font");
+    const std::size_t table = 4 + std::size_t(glyphs) * glyph_bytes;
+    if (bytes.size() < table) throw std::runtime_error(psf_path + " is cut short");
+    std::vector<int> glyph_of(128, -1);
+    if (mode & 6) {
+        int glyph = 0;
+        bool in_sequence = false;
+        for (std::size_t i = table; i + 1 < bytes.size() && glyph < glyphs; i += 2) {
+            const unsigned code = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+            if (code == 0xFFFF) {
+                ++glyph, in_sequence = false;
+            } else if (code == 0xFFFE) {
+                in_sequence = true;
+            } else if (!in_sequence && code < 128 && glyph_of[code] < 0) {
+                glyph_of[code] = glyph;
+            }
+        }
+    } else {
+        for (int c = 0; c < 128; ++c) glyph_of[c] = c;
+    }
+
+    Picture font(256, 256);
+    const Colour shadow = rgb(16, 12, 40);
+    for (int c = 32; c < 127; ++c) {
+        if (glyph_of[c] < 0) throw std::runtime_error(psf_path + " has no glyph for character " + std::to_string(c));
+        const char* rows = bytes.data() + 4 + std::size_t(glyph_of[c]) * glyph_bytes;
+        const int gx = (c & 15) * 16, gy = (c >> 4) * 16;
+        const auto ink_at = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= 16 || y >= 16) return false;
+            return (static_cast<unsigned char>(rows[y / 2]) & (0x80 >> (x / 2))) != 0;
+        };
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                if (ink_at(x, y)) {
+                    font.set(gx + x, gy + y, mix(rgb(255, 255, 255), rgb(255, 214, 120), y / 15.0));
+                } else if (ink_at(x - 1, y - 1) || ink_at(x - 1, y) || ink_at(x, y - 1)) {
+                    font.set(gx + x, gy + y, shadow);
+                }
+            }
+        }
+    }
+    return font;
+}
+
+}  // namespace morvane::kelm::art
