@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -93,21 +94,21 @@ TEST(Exception, ConstructorsAttachTheirRecords) {
     EXPECT_THROW(error("%s and %s", "one"), boost::io::too_few_args);
 }
 
-TEST(Exception, TreeIsCaughtByEveryBase) {
-    try {
-        BOOST_THROW_EXCEPTION(parse_error("f", 3, "d"));
-    } catch (const data_error& e) {
-        EXPECT_NE(dynamic_cast<const std::exception*>(&e), nullptr);
-        EXPECT_NE(dynamic_cast<const boost::exception*>(&e), nullptr);
-        EXPECT_NE(dynamic_cast<const error*>(&e), nullptr);
-        EXPECT_NE(dynamic_cast<const exception*>(&e), nullptr);
-    }
-    const file_not_found missing("m");
-    EXPECT_NE(dynamic_cast<const error*>(&missing), nullptr);
-    EXPECT_EQ(dynamic_cast<const data_error*>(&missing), nullptr);
-    const quit_exception quit;
-    EXPECT_EQ(dynamic_cast<const error*>(&quit), nullptr);
-    EXPECT_NE(dynamic_cast<const exception*>(&quit), nullptr);
+static_assert(std::is_base_of_v<boost::exception, exception> &&
+              std::is_base_of_v<std::exception, exception>);
+static_assert(std::is_base_of_v<exception, error> && std::is_base_of_v<error, data_error> &&
+              std::is_base_of_v<data_error, parse_error> && std::is_base_of_v<error, file_not_found>);
+static_assert(std::is_base_of_v<exception, quit_exception> &&
+              !std::is_base_of_v<error, quit_exception>);
+static_assert(!std::is_base_of_v<data_error, file_not_found>);
+
+TEST(Exception, ThrownParseErrorIsCaughtAsEachBase) {
+    const auto thrower = [] { BOOST_THROW_EXCEPTION(parse_error("f", 3, "d")); };
+    EXPECT_THROW(thrower(), data_error);
+    EXPECT_THROW(thrower(), error);
+    EXPECT_THROW(thrower(), exception);
+    EXPECT_THROW(thrower(), boost::exception);
+    EXPECT_THROW(thrower(), std::exception);
 }
 
 TEST(Exception, ThrownObjectCanBeCopiedAsCurrentException) {
