@@ -2,6 +2,7 @@
 #include "util/log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
