@@ -56,6 +56,9 @@ bool read_pixels(std::FILE* file, SDL_Surface* surface)
     }
     if (keyed)
         SDL_SetColorKey(surface, SDL_TRUE, key_colour);
+    // Every pixel that is copied is opaque, so blending would give the same
+    // picture; plain keyed copies are several times faster.
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     return true;
 }
 
