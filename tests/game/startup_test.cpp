@@ -250,6 +250,25 @@ TEST_F(StartUp, ClosingTheWindowEndsTheProcessWithCodeZero)
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(StartUp, TheGamesOwnDataLoadsWhole)
+{
+    // The build makes the sprite file and the sounds in the build tree.
+    std::filesystem::current_path(KELM_BINARY_DIR);
+    ASSERT_TRUE(start_up());
+    for (int n = 0; n < sprite_count; ++n)
+        EXPECT_NE(sprite(n), nullptr) << n;
+    EXPECT_EQ(sprite_width(font_sprite), 256);
+    EXPECT_EQ(sprite_height(font_sprite), 256);
+    EXPECT_EQ(sprite_width(66), 48);
+    for (int effect = 0; effect < sound_count; ++effect)
+        EXPECT_TRUE(sound_loaded(effect)) << sound_names[effect];
+    const Canvas canvas(get_frame_surface());
+    canvas.draw_text(0, 0, "The quick brown fox");
+    for (int n = 0; n < sprite_count; ++n)
+        canvas.draw_sprite(n % 13 * 48, n / 13 * 48, n);
+    EXPECT_FALSE(drawing_lost);
+}
+
 TEST(Program, AFailedStartUpEndsWithExitCodeOne)
 {
     const testing::TempWorkDir dir;
