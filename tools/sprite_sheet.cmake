@@ -7,7 +7,7 @@ set(kelm_sheet_dir ${CMAKE_BINARY_DIR}/sprite_sheet)
 set(kelm_sheet_commands COMMAND sprite_sheet ${KELM_DATA_DIR}/graphics ${kelm_sheet_dir})
 find_program(KELM_CONVERT convert)
 if(KELM_CONVERT)
-  foreach(sheet sprites creatures walls)
+  foreach(sheet sprites creatures walls screen title intro)
     list(APPEND kelm_sheet_commands
       COMMAND ${KELM_CONVERT} ${kelm_sheet_dir}/${sheet}.bmp ${kelm_sheet_dir}/${sheet}.png)
   endforeach()

@@ -1,7 +1,9 @@
 // Renders the sprite file into pictures anyone can look at: every sprite with its number, the
 // creatures composed as the game draws them, and a piece of maze in each wall style.
 //   sprite_sheet GRAPHICS OUTPUT_DIR
-// writes OUTPUT_DIR/sprites.bmp, OUTPUT_DIR/creatures.bmp and OUTPUT_DIR/walls.bmp.
+// writes OUTPUT_DIR/sprites.bmp, creatures.bmp, walls.bmp, and screen.bmp, title.bmp and intro.bmp,
+// screens drawn as the game would draw them.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -183,6 +185,76 @@ Picture walls() {
     return sheet;
 }
 
+// A game screen as the game would draw one: map 0 around the player, some monsters, the status box.
+Picture screen(int wall) {
+    static const char* const map[] = {"################", "#...............", "#.######.######.", "#.#...........#.",
+                                      "#.#.#########.#.", "#.#.#.......#.#.", "#.#.#.## ##.#.#.", "#.#.#.#   #.#.#.",
+                                      "@.#...#   #...#.", "#.#.#.#   #.#.#.", "#.#.#.#####.#.#.", "#.#.#.......#.#.",
+                                      "#.#.#########.#.", "#.#...........#.", "#.######.######.", "#..............."};
+    Picture view(640, 480, rgb(0, 0, 0));
+    const int px = 3 * 48, py = 8 * 48, ox = px - 296, oy = py - 216;
+    const auto floor48 = [](int v) { return v >= 0 ? v / 48 : -((47 - v) / 48); };
+    for (int r = floor48(oy); r <= floor48(oy + 479); ++r)
+        for (int c = floor48(ox); c <= floor48(ox + 639); ++c) {
+            const char cell = map[(r % 16 + 16) % 16][(c % 16 + 16) % 16];
+            if (cell == '#' || cell == '.') view.paste(sprite(cell == '#' ? wall : 1), c * 48 - ox, r * 48 - oy);
+        }
+    const auto put = [&](const std::vector<Layer>& layers, int x, int y) {
+        for (const Layer& l : layers) view.paste(sprite(l.n), x - ox + l.dx, y - oy + l.dy);
+    };
+    put({{66}, {70}}, px, py);
+    put({{10}, {7}, {9, 1, 0}}, 7 * 48, 7 * 48);
+    put({{11}, {8}, {9, 0, 1}}, 9 * 48, 8 * 48);
+    put({{43}, {54}, {51, 0, -1}}, 5 * 48, 11 * 48 + 20);
+    put({{98}, {55, -2, 0}}, 10 * 48 + 24, 5 * 48);
+    put({{46}}, 1 * 48, 5 * 48);
+    put({{123}}, 2 * 48, 8 * 48);
+    put({{5}}, 5 * 48, 5 * 48);
+    const int bx = 16, by = 16, columns = 17, lines = 4;
+    for (int r = 0; r < lines; ++r) {
+        view.paste(sprite(40), bx - 4, by + 16 * r);
+        view.paste(sprite(40), bx + 16 * columns, by + 16 * r);
+        for (int c = 0; c < columns; ++c) view.paste(sprite(38), bx + 16 * c, by + 16 * r);
+    }
+    for (int c = 0; c < columns; ++c) {
+        view.paste(sprite(39), bx + 16 * c, by - 4);
+        view.paste(sprite(39), bx + 16 * c, by + 16 * lines);
+    }
+    for (auto [cx, cy] : {std::pair{bx - 4, by + 16 * lines}, {bx + 16 * columns, by + 16 * lines}, {bx - 4, by - 4},
+                          {bx + 16 * columns, by - 4}})
+        view.paste(sprite(41), cx, cy);
+    text(view, 16, 16, "Score:        123");
+    text(view, 16, 32, "Lives:          3");
+    text(view, 16, 48, "Level:          2");
+    text(view, 16, 64, "Dots:         117");
+    int n = 0;
+    for (int icon : {84, 12, 126, 133, 128, 131}) view.paste(sprite(icon), 600 - 24 * n++, 16);
+    text(view, 0, 0, "60");
+    return view;
+}
+
+// The intro's two lines at rest, one above the other, as each would lie on the black screen.
+Picture intro() {
+    const std::vector<std::pair<int, int>> lines[] = {
+        {{108, 0}, {109, 21}, {110, 7}, {111, 21}, {112, 21}, {113, 22}, {-16, 0}, {114, 0}, {112, 21}, {115, 21}, {116, 1}, {112, 21}},
+        {{117, 19}, {113, 22}, {112, 21}, {118, 21}, {112, 21}, {111, 21}, {119, 10}, {118, 21}}};
+    Picture view(640, 480, rgb(0, 0, 0));
+    for (int k = 0; k < 2; ++k) {
+        int width = 0, bottom = 0;
+        for (const auto& [n, top] : lines[k]) {
+            width += n < 0 ? -n : sprite(n).width + 1;
+            if (n >= 0) bottom = std::max(bottom, top + sprite(n).height);
+        }
+        int x = (640 - width) / 2;
+        const int y = (480 - bottom) / 2 + (k == 0 ? -60 : 60);
+        for (const auto& [n, top] : lines[k]) {
+            if (n >= 0) view.paste(sprite(n), x, y + top);
+            x += n < 0 ? -n : sprite(n).width + 1;
+        }
+    }
+    return view;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +268,11 @@ int main(int argc, char** argv) {
         write_bmp(dir + "/sprites.bmp", sprite_table());
         write_bmp(dir + "/creatures.bmp", creatures());
         write_bmp(dir + "/walls.bmp", walls());
+        write_bmp(dir + "/screen.bmp", screen(0));
+        Picture title = screen(29);
+        title.paste(sprite(120), (640 - sprite(120).width) / 2, (480 - sprite(120).height) / 2);
+        write_bmp(dir + "/title.bmp", title);
+        write_bmp(dir + "/intro.bmp", intro());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sprite_sheet: %s\n", e.what());
         return 1;

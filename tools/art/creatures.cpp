@@ -68,18 +68,20 @@ const double star_eye_y = 25;
 
 }  // namespace
 
-Picture dot() {
-    Picture cell(48, 48, rgb(0, 0, 0));
-    Painter p(1);
+void paint_dot(Picture& picture, double x, double y, double r) {
     Shading s;
     s.base = rgb(255, 214, 170);
-    s.bevel = 3.5;
+    s.bevel = r * 0.75;
     s.ambient = 0.55;
     s.gloss = 0.8;
     s.levels = 4;
     s.outline = rgb(90, 44, 30);
-    p.body(circle(24, 24, 4.6), s);
-    cell.paste(p.picture, 0, 0);
+    paint(picture, circle(x, y, r), s);
+}
+
+Picture dot() {
+    Picture cell(48, 48, rgb(0, 0, 0));
+    paint_dot(cell, 24, 24, 4.6);
     return cell;
 }
 
@@ -137,7 +139,7 @@ Picture triangle_body(Triangle kind, double scale) {
     case Triangle::blue: {
         // The plain wanderer, on three little feet.
         const Colour base = rgb(70, 120, 250);
-        for (double x : {13.0, 24.0, 35.0}) p.body(ellipse(x, 42, 4.5, 3.2), body_shading(scaled(base, 0.7)));
+        for (double x : {12.5, 24.0, 35.5}) p.body(ellipse(x, 43.8, 5, 3.4), body_shading(mix(base, rgb(255, 255, 255), 0.25)));
         p.body(triangle_shape(6), body_shading(base));
         break;
     }
@@ -153,7 +155,7 @@ Picture triangle_body(Triangle kind, double scale) {
     case Triangle::purple: {
         // The wall follower: a banded cone that keeps its right hand out, feeling for the wall.
         const Colour base = rgb(160, 70, 220);
-        p.body(united(capsule(35, 31, 43, 25, 2.2), circle(44, 23.5, 3.4)), body_shading(scaled(base, 0.85)));
+        p.body(united(capsule(35, 31, 42.5, 23, 2.4), circle(43.5, 20.5, 3.8)), body_shading(mix(base, rgb(255, 255, 255), 0.3)));
         p.body(triangle_shape(6), body_shading(base));
         const Field shape = triangle_shape(6);
         p.flat([=](double x, double y) { return std::max(shape(x, y) + 2.5, std::abs(y - 18.5) - 1.6); },

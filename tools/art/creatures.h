@@ -12,6 +12,8 @@ constexpr Colour ink = rgb(18, 14, 34);
 
 // A dot on a black cell (opaque: the maze draws dot cells with it alone).
 Picture dot();
+// Paints a dot of radius r centred on (x, y).
+void paint_dot(Picture& picture, double x, double y, double r);
 // The burst left where a dot was eaten, frames 0 to 4 growing and fading.
 Picture dot_burst(int frame);
 // What is left of a destroyed monster, frames 0 to 2 from faint embers to the bright flash.

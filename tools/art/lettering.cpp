@@ -85,36 +85,55 @@ const Picture& letter_mask(const ArtSet& letters, const std::string& name) { ret
 }  // namespace
 
 Picture title_picture(const ArtSet& letters) {
-    const int factor = 5, margin = 10, gap = 2 * factor, shadow = 6;
+    const int factor = 6, gap = 2 * factor, shadow = 6, border = 26;
     const std::vector<std::string> word = {"K", "e", "l", "m"};
-    int width = 0, height = 0;
+    int word_width = -gap, word_height = 0;
     for (const std::string& name : word) {
         const Picture& m = letter_mask(letters, name);
-        width += m.width * factor + gap;
-        height = std::max(height, m.height * factor);
+        word_width += m.width * factor + gap;
+        word_height = std::max(word_height, m.height * factor);
     }
-    width += 2 * margin - gap + shadow;
-    Picture title(width, height + 2 * margin + shadow);
+    const int width = word_width + 2 * border + shadow, trail_y = border + word_height + 14;
+    const int height = trail_y + 24 + border - 6;
+    Picture title(width, height);
+
+    // A sign to stand out over the demo behind it: a bevelled dark plate with a light inlay.
+    Shading plate;
+    plate.base = rgb(30, 40, 118);
+    plate.bevel = 7;
+    plate.ambient = 0.55;
+    plate.gloss = 0.3;
+    plate.levels = 6;
+    plate.outline = ink;
+    paint(title, box(1, 1, width - 1, height - 1, 18), plate);
+    const Field inlay = box(9, 9, width - 9, height - 9, 11);
+    paint_flat(title, [&](double x, double y) { return std::abs(inlay(x, y)) - 1; }, rgb(150, 170, 255));
+
     // All letters in one mask, standing on one line.
-    Mask all{title.width, title.height, std::vector<bool>(std::size_t(title.width) * title.height)};
-    int x = margin;
+    Mask all{width, height, std::vector<bool>(std::size_t(width) * height)};
+    int x = border;
     for (const std::string& name : word) {
-        const Picture& art = letter_mask(letters, name);
-        const Mask m = enlarge(art, factor, 0);
-        const int y0 = margin + height - m.height;
+        const Mask m = enlarge(letter_mask(letters, name), factor, 0);
+        const int y0 = border + word_height - m.height;
         for (int j = 0; j < m.height; ++j)
             for (int i = 0; i < m.width; ++i)
-                if (m.at(i, j)) all.bits[std::size_t(y0 + j) * all.width + x + i] = true;
+                if (m.at(i, j)) all.bits[std::size_t(y0 + j) * width + x + i] = true;
         x += m.width + gap;
     }
-    // A deep shadow behind, then the bevelled letters in a sunset gradient.
-    for (int y = 0; y < title.height; ++y)
-        for (int i = 0; i < title.width; ++i)
-            if (all.at(i - shadow, y - shadow)) title.set(i, y, rgb(40, 16, 60));
-    Picture letters_layer(title.width, title.height);
-    paint_mask(letters_layer, all.bits, letter_shading(8, 2.5));
-    tint(letters_layer, all, 0, 0, rgb(255, 246, 150), rgb(240, 70, 30), margin, margin + height);
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < width; ++i)
+            if (all.at(i - shadow, y - shadow)) title.set(i, y, rgb(10, 8, 40));
+    Picture letters_layer(width, height);
+    paint_mask(letters_layer, all.bits, letter_shading(9, 2.5));
+    tint(letters_layer, all, 0, 0, rgb(255, 246, 150), rgb(240, 70, 30), border, border + word_height);
     title.paste(letters_layer, 0, 0);
+
+    // Underneath, the player eats its way along a trail of dots.
+    const int trail_x = border + 4;
+    Picture player = player_body(false, 0, 0.5);
+    player.paste(player_face(false, 1, 0.5), 0, 0);
+    title.paste(player, trail_x, trail_y);
+    for (int dx = 40; dx + 12 <= word_width; dx += 24) paint_dot(title, trail_x + dx, trail_y + 12.5, 3.4);
     return title;
 }
 
