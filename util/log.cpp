@@ -127,11 +127,21 @@ log_indent::~log_indent() {
 }
 
 logger::logger() {
+    attach();
+}
+
+logger::logger(deferred_registration) {}
+
+logger::~logger() {
+    detach();
+}
+
+void logger::attach() {
     std::lock_guard<log_mutex_type> lock(log_mutex());
     logger_registry().push_back(this);
 }
 
-logger::~logger() {
+void logger::detach() {
     std::lock_guard<log_mutex_type> lock(log_mutex());
     std::vector<logger*>& registry = logger_registry();
     const auto entry = std::find(registry.begin(), registry.end(), this);

@@ -100,6 +100,16 @@ public:
 
     logger(const logger&) = delete;
     logger& operator=(const logger&) = delete;
+
+protected:
+    // For sinks that other threads may reach while they are built or destroyed: this constructor
+    // registers nothing; the derived class calls attach() as the last step of its constructor and
+    // detach() as the first step of its destructor, so write_line only ever runs on a whole
+    // object. detach() is idempotent, and the base destructor still removes a sink left attached.
+    struct deferred_registration {};
+    explicit logger(deferred_registration);
+    void attach();
+    void detach();
 };
 
 }  // namespace morvane

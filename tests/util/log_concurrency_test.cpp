@@ -105,6 +105,34 @@ TEST(LogConcurrency, SinksMadeAndDroppedOnSeveralThreadsLeaveTheRegistryWhole) {
     EXPECT_EQ(sink.count, 1);
 }
 
+// A sink that attaches itself only once whole, and detaches before it is taken apart, may come and
+// go while other threads log.
+class attached_sink : public logger {
+public:
+    attached_sink() : logger(deferred_registration{}) { attach(); }
+    ~attached_sink() override { detach(); }
+    void write_line(int, const std::string& line) override { text += line; }
+    std::string text;
+};
+
+TEST(LogConcurrency, AttachedSinksComeAndGoWhileOthersLog) {
+    captured_stderr err;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done)
+            log_message(0, "busy");
+    });
+    for (int i = 0; i < 2000; ++i) {
+        attached_sink sink;
+        sink.text.reserve(64);
+    }
+    done = true;
+    writer.join();
+    attached_sink last;
+    log_message(0, "after");
+    EXPECT_NE(last.text.find("after"), std::string::npos);
+}
+
 TEST(LogConcurrency, RelockIsRefusedOnlyOnTheHoldingThread) {
     log_mutex_type& mutex = log_mutex();
     std::unique_lock<log_mutex_type> held(mutex);
