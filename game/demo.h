@@ -18,7 +18,9 @@ int random_horizontal_rule(int r);
 
 // Makes file the open recording, after closing any playback or recording.
 // Takes ownership: the file is closed by stop_demo_recording. A null file
-// leaves nothing open.
+// leaves nothing open. Close the previous demo (stop_demo_recording,
+// stop_demo_playback) before opening the new file: an old recording of the
+// same name would otherwise be flushed into the file just truncated.
 void begin_demo_recording(std::FILE* file);
 
 // Makes file the open playback, after closing any playback or recording.

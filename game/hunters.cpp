@@ -79,7 +79,8 @@ Direction choose_preferred(Object& object, const Preferences& preferences)
     dropped[turn_direction(h, 1)] = !cell_open_towards(c, r, h + 1);
     dropped[turn_direction(h, 3)] = !cell_open_towards(c, r, h + 3);
     // Reversing is allowed only when boxed in, so one candidate always remains.
-    const bool boxed_in = dropped[h] && dropped[turn_direction(h, 1)] && dropped[turn_direction(h, 3)];
+    const bool boxed_in =
+        dropped[h] && dropped[turn_direction(h, 1)] && dropped[turn_direction(h, 3)];
     dropped[turn_direction(h, 2)] = !boxed_in;
     for (const Direction d : preferences) {
         if (!dropped[d]) {

@@ -4,6 +4,7 @@
 #include "game/config.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
+#include "game/maps.h"
 #include "game/sound.h"
 
 namespace morvane::kelm {
@@ -21,7 +22,8 @@ void add_score(int points)
         play_sound(sound_extra_life);
     }
     // A demo replays someone's game; it must not count as play on this map.
-    if (!demo_playing())
+    // A map index from a damaged demo file has no statistics to add to.
+    if (!demo_playing() && current_map >= 0 && current_map < level_count)
         level_stats[current_map].points += points;
 }
 

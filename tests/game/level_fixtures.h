@@ -87,7 +87,9 @@ inline void take_step(int input)
     }
     for (int i = 1; i < object_slot_count; ++i) {
         for (int j = 0; j < i; ++j) {
-            if (!object_slots[i] || !object_slots[j] || !touching(*object_slots[j], *object_slots[i]))
+            if (!object_slots[i] || !object_slots[j])
+                continue;
+            if (!touching(*object_slots[j], *object_slots[i]))
                 continue;
             object_slots[j]->collide(object_slots[i]);
             object_slots[i]->collide(object_slots[j]);

@@ -12,6 +12,7 @@
 #include "game/config.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
+#include "game/maps.h"
 #include "game/sound.h"
 #include "tests/game/media_fixtures.h"
 
@@ -67,6 +68,11 @@ TEST(AddScore, AddsToTheCurrentMapsStatisticsUnlessADemoPlays)
     EXPECT_EQ(score, 1010);
     EXPECT_EQ(lives, 1);
     EXPECT_EQ(level_stats[7].points, 125);
+
+    // After a damaged demo ends, its map index may be no map at all.
+    current_map = level_count;
+    add_score(5);
+    EXPECT_EQ(score, 1015);
     current_map = 0;
 }
 

@@ -39,7 +39,8 @@ public:
     // The sprite whose colour the frame shows at (x, y); -1 where none was drawn.
     int sprite_at(int x, int y) const
     {
-        const std::uint32_t p = static_cast<const std::uint32_t*>(frame_->pixels)[y * (frame_->pitch / 4) + x];
+        const auto* pixels = static_cast<const std::uint32_t*>(frame_->pixels);
+        const std::uint32_t p = pixels[y * (frame_->pitch / 4) + x];
         if ((p & 0xFFFFFF) == 0)
             return -1;
         const std::uint32_t value =
