@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 GAME_PACKAGES="cmake ninja-build pkg-config g++ libsdl2-dev libsdl2-mixer-dev
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
   libboost-iostreams-dev libboost-date-time-dev liblzma-dev libsodium-dev
-  libutfcpp-dev kbd"
+  libutfcpp-dev console-setup-linux gzip"
 TEST_PACKAGES="clang libclang-rt-14-dev libgtest-dev libgmock-dev
   libbenchmark-dev xz-utils imagemagick gettext sox"
 
