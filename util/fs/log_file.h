@@ -1,0 +1,46 @@
+// A log sink that copies the engine's log lines at or above a level into a file.
+#pragma once
+
+#include "util/fs/file_stream.h"
+#include "util/fs/path.h"
+#include "util/log.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <string>
+
+namespace morvane {
+
+namespace detail {
+// Whether a log_file's stream and level are set up. A base placed before `logger`, so it exists
+// from before the sink is registered until after it is unregistered; read and written only
+// with log_mutex held.
+struct log_file_state {
+    bool ready = false;
+};
+}  // namespace detail
+
+// While it lives, writes every line logged at min_level or above to its file (created anew or
+// truncated), flushing after each, so lines from any thread arrive whole and in logging order.
+// A file that cannot be opened (the open logs a warning) leaves the sink registered but writing
+// nothing. Lines logged by other threads while it is being built or destroyed are not written;
+// no line ever reaches its stream before the stream is set up or after it is closed.
+class log_file : private detail::log_file_state, public logger {
+public:
+    // A file name of the operating system (UTF-8), absolute or relative to the initial current
+    // directory.
+    log_file(const std::string& file_name, int min_level);
+    log_file(const char* file_name, int min_level);
+    log_file(const boost::filesystem::path& file, int min_level);
+    // The first alternative of the path.
+    log_file(const fs::path& file, int min_level);
+    ~log_file() override;
+
+    void write_line(int level, const std::string& line) override;
+
+private:
+    fs::file_ostream stream;
+    int min_level;
+};
+
+}  // namespace morvane
