@@ -1,0 +1,167 @@
+// Tests of paths of alternatives: parsing, the duplicate rule, reading, writing and listing.
+#include "util/fs/path.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/exception/get_error_info.hpp>
+#include <boost/make_shared.hpp>
+#include <memory>
+
+#include "tests/util/fs/fs_test_support.h"
+#include "util/exception.h"
+#include "util/fs/dir_archive.h"
+#include "util/fs/generic_stream.h"
+
+namespace morvane {
+namespace {
+
+using fs::path;
+using fs_test::log_capture;
+using fs_test::read_file;
+using fs_test::temp_dir;
+using fs_test::write_file;
+
+// Two mounts over fresh directories, A and B, named for the test.
+class PathTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        a = "PA_" + test;
+        b = "PB_" + test;
+        fs::node::mount(a, boost::make_shared<fs::dir_archive>(dir_a.str()));
+        fs::node::mount(b, boost::make_shared<fs::dir_archive>(dir_b.str()));
+    }
+
+    std::string both(const std::string& name) const { return a + "/" + name + "|" + b + "/" + name; }
+
+    temp_dir dir_a, dir_b;
+    std::string a, b;
+};
+
+std::string missing_name(const path& p) {
+    try {
+        p.read();
+    } catch (const file_not_found& e) {
+        return *boost::get_error_info<file_name_info_tag>(e);
+    }
+    return "<read did not throw>";
+}
+
+TEST_F(PathTest, TextIsSplitAtBarsAndNeighbouringTwinsMerge) {
+    EXPECT_EQ(path(a + "/x||" + b + "/y|").to_string(), a + "/x|" + b + "/y");
+    EXPECT_EQ(path(a + "/x|" + a + "/x").alternatives().size(), 1u);
+    EXPECT_EQ(path(a + "/x|" + b + "/x|" + a + "/x").alternatives().size(), 3u);
+    EXPECT_EQ(path("").to_string(), "");
+    EXPECT_TRUE(path("").empty());
+}
+
+TEST_F(PathTest, APathWithoutAlternativesHasNothing) {
+    const path none("");
+    log_capture log;
+    EXPECT_EQ(missing_name(none), "");
+    EXPECT_THROW(none.write("x"), file_not_found);
+    EXPECT_EQ(none.open_streambuf(fs::open_mode::read), nullptr);
+    EXPECT_FALSE(none.exists());
+    EXPECT_TRUE(none.list().empty());
+    EXPECT_EQ(none.extension(), "");
+    EXPECT_EQ(log.size(), 0u);
+}
+
+TEST_F(PathTest, ExtensionOfTheFirstLeaf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/x.tar.gz", "gz"}, {"/.cfg", ""}, {"/x.", ""}, {"/plain", ""}, {"/d.d/plain", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(path(a + c.first + "|" + b + "/y.txt").extension(), c.second) << c.first;
+    }
+}
+
+TEST_F(PathTest, ParentAndAppending) {
+    EXPECT_EQ(path(a + "/d/x|" + a + "/d/y").parent().to_string(), a + "/d");
+    EXPECT_TRUE(path("BASE").parent().empty());
+    path p(a + "/x|" + b + "/x");
+    p += ".bak";
+    EXPECT_EQ(p.to_string(), a + "/x.bak|" + b + "/x.bak");
+    path base("BASE");
+    base /= "x";
+    EXPECT_EQ(base.to_string(), "BASE/x");
+    path merged(a + "/x");
+    merged |= path(a + "/x|" + b + "/x");
+    EXPECT_EQ(merged.to_string(), a + "/x|" + b + "/x");
+}
+
+TEST_F(PathTest, ReadTakesTheFirstAlternativeThatHasTheFile) {
+    write_file(dir_b / "f", "from b");
+    const path p(both("f"));
+    log_capture log;
+    EXPECT_EQ(p.read(), "from b");
+    EXPECT_TRUE(p.exists());
+    EXPECT_EQ(log.size(), 0u);
+    std::unique_ptr<std::streambuf> buffer(p.open_streambuf(fs::open_mode::read));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(log.count(2, "file not found"), 1);
+    EXPECT_EQ(log.size(), 1u);
+
+    EXPECT_EQ(missing_name(path(both("none"))), both("none"));
+    EXPECT_EQ(path(both("none")).open_streambuf(fs::open_mode::read), nullptr);
+    EXPECT_EQ(log.count(2, "file not found"), 3);
+}
+
+TEST_F(PathTest, WritesGoToTheFirstAlternativeOnly) {
+    write_file(dir_b / "f", "b's");
+    const path p(both("f"));
+    p.write("new");
+    p.parent().alternatives()[0]->flush();
+    EXPECT_EQ(read_file(dir_a / "f"), "new");
+    EXPECT_EQ(read_file(dir_b / "f"), "b's");
+    {
+        fs::generic_stream<std::ostream> out(path(both("g")).open_streambuf(fs::open_mode::write));
+        out << "direct";
+    }
+    EXPECT_EQ(read_file(dir_a / "g"), "direct");
+    EXPECT_FALSE(boost::filesystem::exists(dir_b / "g"));
+    p.remove();
+    EXPECT_FALSE(p.exists());
+}
+
+TEST_F(PathTest, ListingMergesAlternatives) {
+    write_file(dir_a / "d/z", "");
+    write_file(dir_a / "d/m", "");
+    write_file(dir_b / "d/m", "");
+    write_file(dir_b / "d/a", "");
+    EXPECT_EQ(path(a + "/d").list(), (fs::name_list{"m", "z"}));
+    EXPECT_EQ(path(both("d")).list(), (fs::name_list{"a", "m", "z"}));
+}
+
+TEST_F(PathTest, ReadTextDecodes) {
+    write_file(dir_a / "t", "\xEF\xBB\xBFline\r\n");
+    EXPECT_EQ(path(both("t")).read_text(), "line\n");
+}
+
+TEST_F(PathTest, EmptyAlternativesArePassedOver) {
+    write_file(dir_a / "x", "x");
+    path p("NOPE|" + a + "/x");
+    EXPECT_EQ(p.alternatives().size(), 2u);
+    EXPECT_EQ(p.to_string(), "|" + a + "/x");
+    EXPECT_EQ(p.read(), "x");
+    EXPECT_TRUE(p.exists());
+    EXPECT_EQ(p.extension(), "");
+    EXPECT_THROW(p.write("y"), file_not_found);
+    p /= "sub";
+    EXPECT_EQ(p.to_string(), "|" + a + "/x/sub");
+    EXPECT_EQ(p.parent().to_string(), a + "/x");
+}
+
+TEST(PathFromOs, AbsoluteNamesOpenTheSameFile) {
+    temp_dir dir;
+    write_file(dir / "caf\xC3\xA9.cfg", "os file");
+    const path p = path::from_os_path(dir / "caf\xC3\xA9.cfg");
+    EXPECT_EQ(p.to_string(), "ROOT/" + (dir / "caf\xC3\xA9.cfg"));
+    EXPECT_EQ(p.read(), "os file");
+    EXPECT_EQ(p.extension(), "cfg");
+    const path relative = path::from_os_path(boost::filesystem::path("some/rel"));
+    EXPECT_EQ(relative.to_string(), "ROOT/" + (boost::filesystem::initial_path() / "some/rel").string());
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,193 @@
+// Paths of alternatives: an ordered list of nodes where one file may be found.
+#include "util/fs/path.h"
+
+#include <algorithm>
+
+#include <boost/filesystem/operations.hpp>
+#include <boost/format.hpp>
+#include <boost/throw_exception.hpp>
+
+#include "util/exception.h"
+#include "util/text.h"
+
+namespace morvane {
+namespace fs {
+
+namespace {
+
+[[noreturn]] void throw_not_found(const std::string& name) {
+    BOOST_THROW_EXCEPTION(file_not_found(name));
+}
+
+}  // namespace
+
+path::path(const std::string& text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            alternatives_.push_back(node::get(text.substr(start, end - start)));
+        }
+        start = end + 1;
+    }
+    unique();
+}
+
+path path::from_os_path(const boost::filesystem::path& os_path) {
+    // Linux paths are already "/"-separated bytes, so nothing is rewritten.
+    const boost::filesystem::path absolute =
+        boost::filesystem::absolute(os_path, boost::filesystem::initial_path());
+    path result("ROOT");
+    result /= absolute.string();
+    return result;
+}
+
+path path::from_os_path(const std::string& name) {
+    return from_os_path(boost::filesystem::path(name));
+}
+
+std::string path::to_string() const {
+    std::string text;
+    for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+        if (i > 0) {
+            text += '|';
+        }
+        if (alternatives_[i]) {
+            text += alternatives_[i]->full_name();
+        }
+    }
+    return text;
+}
+
+std::string path::extension() const {
+    if (alternatives_.empty() || !alternatives_.front()) {
+        return std::string();
+    }
+    const std::string& leaf = alternatives_.front()->leaf();
+    const std::size_t dot = leaf.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return std::string();
+    }
+    return leaf.substr(dot + 1);
+}
+
+bool path::exists() const {
+    for (const boost::shared_ptr<node>& alternative : alternatives_) {
+        if (alternative && alternative->exists()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void path::remove() const {
+    for (const boost::shared_ptr<node>& alternative : alternatives_) {
+        if (alternative) {
+            alternative->remove();
+        }
+    }
+}
+
+std::streambuf* path::open_streambuf(std::uint8_t mode) const {
+    const std::size_t count = (mode & open_mode::write) ? std::min<std::size_t>(alternatives_.size(), 1)
+                                                        : alternatives_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!alternatives_[i]) {
+            continue;
+        }
+        try {
+            return alternatives_[i]->open_streambuf(mode);
+        } catch (const file_not_found& e) {
+            e.log_exception(2);
+        }
+    }
+    return nullptr;
+}
+
+path path::parent() const {
+    path result;
+    for (const boost::shared_ptr<node>& alternative : alternatives_) {
+        if (alternative && alternative->parent()) {
+            result.alternatives_.push_back(alternative->parent());
+        }
+    }
+    result.unique();
+    return result;
+}
+
+path& path::operator|=(const path& other) {
+    alternatives_.insert(alternatives_.end(), other.alternatives_.begin(), other.alternatives_.end());
+    unique();
+    return *this;
+}
+
+path& path::operator+=(const std::string& suffix) {
+    for (boost::shared_ptr<node>& alternative : alternatives_) {
+        if (alternative) {
+            alternative = node::get((boost::format("%s%s") % alternative->full_name() % suffix).str());
+        }
+    }
+    unique();
+    return *this;
+}
+
+path& path::operator/=(const std::string& name) {
+    for (boost::shared_ptr<node>& alternative : alternatives_) {
+        if (alternative) {
+            alternative = node::get((boost::format("%s/%s") % alternative->full_name() % name).str());
+        }
+    }
+    unique();
+    return *this;
+}
+
+std::string path::read() const {
+    for (const boost::shared_ptr<node>& alternative : alternatives_) {
+        if (!alternative) {
+            continue;
+        }
+        try {
+            return alternative->read();
+        } catch (const file_not_found&) {
+            // The next alternative may have it.
+        }
+    }
+    throw_not_found(to_string());
+}
+
+std::string path::read_text() const {
+    return decode_text(read());
+}
+
+void path::write(const std::string& data) const {
+    if (alternatives_.empty() || !alternatives_.front()) {
+        throw_not_found(to_string());
+    }
+    alternatives_.front()->write(data);
+}
+
+name_list path::list() const {
+    if (alternatives_.size() == 1) {
+        return alternatives_.front() ? alternatives_.front()->list() : name_list();
+    }
+    name_list merged;
+    for (const boost::shared_ptr<node>& alternative : alternatives_) {
+        if (alternative) {
+            const name_list names = alternative->list();
+            merged.insert(merged.end(), names.begin(), names.end());
+        }
+    }
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    return merged;
+}
+
+void path::unique() {
+    alternatives_.erase(std::unique(alternatives_.begin(), alternatives_.end()), alternatives_.end());
+}
+
+}  // namespace fs
+}  // namespace morvane
