@@ -75,10 +75,11 @@ char nibble_character(unsigned nibble)
 std::string hex_encode(const std::string& bytes)
 {
     std::string out(bytes.size() * 2, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned byte = static_cast<unsigned char>(bytes[i]);
-        out[2 * i] = nibble_character(byte >> 4);
-        out[2 * i + 1] = nibble_character(byte & 0x0F);
+    char* next = &out[0];
+    for (const char c : bytes) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        *next++ = nibble_character(byte >> 4);
+        *next++ = nibble_character(byte & 0x0F);
     }
     return out;
 }

@@ -3,15 +3,13 @@
 
 #include "util/log.h"
 
-#include <cstdlib>
 #include <numeric>
 
 namespace morvane {
 
 namespace {
 
-// 64-bit intermediates keep every product of the stated limits exact and well defined; the
-// wider types only guard against overflow on inputs beyond them.
+// Coordinates, differences and dot products in 64 bits: exact for every input within the limits.
 struct wide_vec {
     int64_t x;
     int64_t y;

@@ -267,8 +267,9 @@ TEST(SegmentCollision, RandomCasesMatchExactReference)
         const reference_contact ref = reference_depth(p, w, m);
         const boost::optional<boost::rational<int>> depth = intersect_segments(p, w, m);
         ASSERT_EQ(depth.has_value(), ref.overlaps);
-        if (ref.overlaps)
+        if (ref.overlaps) {
             ASSERT_EQ(exact(depth->numerator(), depth->denominator()), ref.depth);
+        }
 
         vec2 expected = m;
         bool hit = false;
