@@ -59,6 +59,7 @@ TEST(DirArchiveSafeWrite, UnwritableDirectoryLeavesTheOldFile) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(read_file(dir / "locked/x"), "old");
     EXPECT_FALSE(bfs::exists(dir / "locked/x.new"));
+    ::chmod((dir / "locked").c_str(), 0755);
 }
 
 TEST(DirArchiveSafeWrite, NewFileThatCannotBeOpenedLeavesTheOldFile) {
