@@ -15,9 +15,9 @@
 namespace morvane {
 namespace {
 
-using morvane::testing::read_file;
-using morvane::testing::scratch_dir;
-using morvane::testing::write_file;
+using morvane::test_tools::read_file;
+using morvane::test_tools::scratch_dir;
+using morvane::test_tools::write_file;
 
 // Collects the lines logged while it lives.
 class captured_log : public logger {

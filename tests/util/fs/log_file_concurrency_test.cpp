@@ -18,8 +18,8 @@
 namespace morvane {
 namespace {
 
-using morvane::testing::read_file;
-using morvane::testing::scratch_dir;
+using morvane::test_tools::read_file;
+using morvane::test_tools::scratch_dir;
 
 constexpr int thread_count = 4;
 constexpr int lines_per_thread = 100;

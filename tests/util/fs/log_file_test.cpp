@@ -21,9 +21,9 @@
 namespace morvane {
 namespace {
 
-using morvane::testing::read_file;
-using morvane::testing::scratch_dir;
-using morvane::testing::write_file;
+using morvane::test_tools::read_file;
+using morvane::test_tools::scratch_dir;
+using morvane::test_tools::write_file;
 
 // The messages of a log file's lines, each checked to be a whole stamped line.
 std::vector<std::string> messages_in(const std::string& file) {

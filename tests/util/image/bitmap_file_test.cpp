@@ -13,7 +13,7 @@
 namespace morvane {
 namespace {
 
-using morvane::testing::throws_parse_error;
+using morvane::test_tools::throws_parse_error;
 
 std::string le32(std::uint32_t value) {
     std::string bytes;

@@ -17,13 +17,13 @@
 namespace morvane {
 namespace {
 
-using morvane::testing::installed_tool;
-using morvane::testing::read_file;
-using morvane::testing::run_command;
-using morvane::testing::scratch_dir;
-using morvane::testing::shell_quote;
-using morvane::testing::throws_parse_error;
-using morvane::testing::write_file;
+using morvane::test_tools::installed_tool;
+using morvane::test_tools::read_file;
+using morvane::test_tools::run_command;
+using morvane::test_tools::scratch_dir;
+using morvane::test_tools::shell_quote;
+using morvane::test_tools::throws_parse_error;
+using morvane::test_tools::write_file;
 
 std::string le16(std::uint32_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::test_tools {
 
 template <typename Call>
 ::testing::AssertionResult throws_parse_error(Call call, const std::string& description,
@@ -31,4 +31,4 @@ template <typename Call>
     return ::testing::AssertionFailure() << "no parse_error thrown";
 }
 
-}  // namespace morvane::testing
+}  // namespace morvane::test_tools

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::test_tools {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class scratch_dir {
@@ -71,4 +71,4 @@ inline std::string installed_tool(const std::string& name) {
     return boost::filesystem::exists(full) ? full : std::string();
 }
 
-}  // namespace morvane::testing
+}  // namespace morvane::test_tools

@@ -14,7 +14,7 @@
 namespace morvane {
 namespace {
 
-using morvane::testing::throws_parse_error;
+using morvane::test_tools::throws_parse_error;
 
 std::string w2k_header(std::uint8_t w_high, std::uint8_t w_low, std::uint8_t h_high,
                        std::uint8_t h_low) {
