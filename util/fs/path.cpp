@@ -19,6 +19,24 @@ namespace {
     BOOST_THROW_EXCEPTION(file_not_found(name));
 }
 
+// A name that an archive refuses to resolve (one that would leave its root, say) holds no file,
+// as for reading: the answer is "not there", not an exception.
+bool alternative_exists(node& alternative) {
+    try {
+        return alternative.exists();
+    } catch (const file_not_found&) {
+        return false;
+    }
+}
+
+name_list alternative_list(node& alternative) {
+    try {
+        return alternative.list();
+    } catch (const file_not_found&) {
+        return name_list();
+    }
+}
+
 }  // namespace
 
 path::path(const std::string& text) {
@@ -76,7 +94,7 @@ std::string path::extension() const {
 
 bool path::exists() const {
     for (const boost::shared_ptr<node>& alternative : alternatives_) {
-        if (alternative && alternative->exists()) {
+        if (alternative && alternative_exists(*alternative)) {
             return true;
         }
     }
@@ -171,12 +189,12 @@ void path::write(const std::string& data) const {
 
 name_list path::list() const {
     if (alternatives_.size() == 1) {
-        return alternatives_.front() ? alternatives_.front()->list() : name_list();
+        return alternatives_.front() ? alternative_list(*alternatives_.front()) : name_list();
     }
     name_list merged;
     for (const boost::shared_ptr<node>& alternative : alternatives_) {
         if (alternative) {
-            const name_list names = alternative->list();
+            const name_list names = alternative_list(*alternative);
             merged.insert(merged.end(), names.begin(), names.end());
         }
     }

@@ -19,6 +19,9 @@ namespace fs {
 // first alternative, listing merges them all. Every change ends by merging neighbouring
 // alternatives that are the same node.
 //
+// An alternative whose archive refuses its name (file_not_found, for example for a name that
+// would leave the archive's root) holds no file: reading, exists and list pass over it.
+//
 // An alternative may be empty: a piece of the text that names no node (a single name that is no
 // mount). It is kept as a place in the list: it shows as the empty text in to_string, stays empty
 // under += and /=, and is passed over by every file operation, as a node without a file would be.

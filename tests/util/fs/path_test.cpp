@@ -152,6 +152,18 @@ TEST_F(PathTest, EmptyAlternativesArePassedOver) {
     EXPECT_EQ(p.parent().to_string(), a + "/x");
 }
 
+TEST_F(PathTest, AlternativesThatWouldLeaveTheirMountHoldNothing) {
+    write_file(dir_b / "d/f", "inside");
+    const path p(a + "/../escape|" + b + "/d");
+    EXPECT_EQ(p.list(), fs::name_list{"f"});
+    path file = p;
+    file /= "f";
+    EXPECT_TRUE(file.exists());
+    EXPECT_EQ(file.read(), "inside");
+    EXPECT_FALSE(path(a + "/../escape").exists());
+    EXPECT_TRUE(path(a + "/../escape").list().empty());
+}
+
 TEST(PathFromOs, AbsoluteNamesOpenTheSameFile) {
     temp_dir dir;
     write_file(dir / "caf\xC3\xA9.cfg", "os file");
