@@ -11,21 +11,12 @@
 
 namespace morvane {
 
-namespace detail {
-// Whether a log_file's stream and level are set up. A base placed before `logger`, so it exists
-// from before the sink is registered until after it is unregistered; read and written only
-// with log_mutex held.
-struct log_file_state {
-    bool ready = false;
-};
-}  // namespace detail
-
 // While it lives, writes every line logged at min_level or above to its file (created anew or
 // truncated), flushing after each, so lines from any thread arrive whole and in logging order.
 // A file that cannot be opened (the open logs a warning) leaves the sink registered but writing
-// nothing. Lines logged by other threads while it is being built or destroyed are not written;
-// no line ever reaches its stream before the stream is set up or after it is closed.
-class log_file : private detail::log_file_state, public logger {
+// nothing. The sink joins the registry only once its stream is set up and leaves it before the
+// stream closes, so lines logged by other threads meanwhile are not written to it.
+class log_file : public logger {
 public:
     // A file name of the operating system (UTF-8), absolute or relative to the initial current
     // directory.

@@ -75,13 +75,13 @@ TEST(LogFileConcurrency, WholeLinesInLoggingOrder) {
     }
 }
 
-TEST(LogFileConcurrency, DestroyedWhileOthersLog) {
+TEST(LogFileConcurrency, BuiltAndDestroyedWhileOthersLog) {
     scratch_dir dir;
     std::atomic<bool> stop(false);
     std::atomic<int> logged(0);
     for (int round = 0; round < 3; ++round) {
         const std::string name = dir.file("round" + std::to_string(round) + ".log");
-        auto sink = std::make_unique<log_file>(name, 0);
+        std::unique_ptr<log_file> sink;
         logged = 0;
         stop = false;
         std::vector<std::thread> threads;
@@ -93,7 +93,11 @@ TEST(LogFileConcurrency, DestroyedWhileOthersLog) {
                 }
             });
         }
-        while (logged < 50)
+        while (logged < 20)
+            std::this_thread::yield();
+        sink = std::make_unique<log_file>(name, 0);  // while the threads log
+        const int before = logged;
+        while (logged < before + 50)
             std::this_thread::yield();
         sink.reset();  // while the threads go on logging
         const int after = logged;
