@@ -129,6 +129,27 @@ void move_into_place(const path_t& fresh, const path_t& target) {
     }
 }
 
+const char* sdl_mode(std::uint8_t mode);
+
+// Files opened for reading go to the media layer as they are. Files opened for writing get an
+// unbuffered C stream under the media layer's handle: the media layer has no flush of its own,
+// so a flushed stream (a log line at a time) must reach the file with each write.
+SDL_RWops* open_rwops(const bfs::path& path, std::uint8_t mode) {
+    if ((mode & open_mode::write) == 0) {
+        return SDL_RWFromFile(path.c_str(), sdl_mode(mode));
+    }
+    std::FILE* const file = std::fopen(path.c_str(), sdl_mode(mode));
+    if (file == nullptr) {
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    SDL_RWops* const ops = SDL_RWFromFP(file, SDL_TRUE);
+    if (ops == nullptr) {
+        std::fclose(file);
+    }
+    return ops;
+}
+
 const char* sdl_mode(std::uint8_t mode) {
     switch (mode & (open_mode::read | open_mode::write)) {
     case open_mode::read:
@@ -262,7 +283,7 @@ std::streambuf* dir_archive::open_streambuf(const std::string& name, std::uint8_
     if (writing && path.has_parent_path()) {
         bfs::create_directories(path.parent_path());
     }
-    SDL_RWops* const ops = SDL_RWFromFile(path.c_str(), sdl_mode(mode));
+    SDL_RWops* const ops = open_rwops(path, mode);
     if (ops == nullptr) {
         throw_not_found(name);
     }

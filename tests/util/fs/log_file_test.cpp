@@ -136,6 +136,14 @@ TEST(LogFile, EachLineIsWrittenWholeAndFlushed) {
     EXPECT_EQ(data.substr(data.rfind("] second")), "] second\nwith a line break\n");
 }
 
+TEST(LogFile, EachLineReachesTheDiskBeforeTheSinkCloses) {
+    scratch_dir dir;
+    const std::string name = dir.file("live.log");
+    log_file sink(name, 0);
+    log_message(2, "on disk");
+    EXPECT_EQ(messages_in(name), std::vector<std::string>{"on disk"});
+}
+
 TEST(LogFile, EveryConstructorOpensItsFileAnew) {
     scratch_dir dir;
     const std::string name = dir.file("sub/dir/anew.log");
