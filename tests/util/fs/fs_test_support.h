@@ -22,9 +22,13 @@
 namespace morvane {
 namespace fs_test {
 
-// Collects every log line while it lives (from any thread).
+// Collects every log line while it lives (from any thread). It joins the log only once whole and
+// leaves before it is taken apart, since background writers may log at any moment.
 class log_capture : public logger {
 public:
+    log_capture() : logger(deferred_registration{}) { attach(); }
+    ~log_capture() override { detach(); }
+
     void write_line(int level, const std::string& line) override {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(line);
