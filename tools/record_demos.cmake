@@ -14,6 +14,7 @@ set(kelm_demo_summary ${CMAKE_BINARY_DIR}/demo_records.txt)
 add_custom_command(
   OUTPUT ${kelm_demo_outputs} ${kelm_demo_summary}
   COMMAND record_demos ${KELM_DATA_DIR} ${kelm_demo_summary} ${KELM_DEMO_SEED}
+          ${CMAKE_CURRENT_BINARY_DIR}/record_demos_home
   DEPENDS record_demos
   COMMENT "Recording the title-screen demos"
   VERBATIM)

@@ -1,7 +1,7 @@
 // Records the six demos that play behind the title screen: the game's own
 // level, step and recording code, steered by the autopilot, headless.
 //
-//   record_demos <output directory> <summary file> <seed>
+//   record_demos <output directory> <summary file> <seed> <scratch directory>
 //
 // Each demo is a game's first map recorded exactly as the game records one
 // (score 0, five lives, the level unpaused at once, the recording stopped when
@@ -11,6 +11,7 @@
 // value, so the same seed always gives the same six files. The summary file
 // holds one line per demo (number, map, steps, final score, how the level
 // ended, power star taken, monsters destroyed, seed used) for the replay test.
+// The scratch directory stands in for the preference directory.
 #include <SDL.h>
 
 #include <cstdio>
@@ -41,7 +42,11 @@ namespace fs = std::filesystem;
 // title goes round its six demos in reasonable time.
 constexpr int min_steps = 1250;
 constexpr int max_steps = 6000;
-constexpr int max_attempts = 500;
+// Bounds on the search for good runs, so that a change to the game that
+// the autopilot cannot cope with fails the build quickly instead of keeping
+// it busy: runs per demo, and steps over all runs.
+constexpr int max_attempts = 60;
+constexpr long max_total_steps = 600000;
 // A run that scores nothing for this long has the autopilot stuck; it is
 // given up at once rather than played to the end.
 constexpr int max_idle_steps = 1000;
@@ -137,13 +142,17 @@ int record(const fs::path& output, const fs::path& summary_path, unsigned seed)
     std::ofstream summary(summary_path);
     summary << "# demo map steps score end power_taken monsters_destroyed seed\n";
     unsigned next_seed = seed;
+    long total_steps = 0;
     for (int number = 0; number < 6; ++number) {
         const DemoPlan& plan = plans[number];
         bool recorded = false;
         for (int attempt = 0; attempt < max_attempts && !recorded; ++attempt) {
+            if (total_steps > max_total_steps)
+                break;
             const unsigned used = next_seed++;
             std::srand(used);
             const Run run = play_first_map(number, plan);
+            total_steps += run.steps;
             if (!good_run(run, plan))
                 continue;
             std::error_code error;
@@ -157,43 +166,33 @@ int record(const fs::path& output, const fs::path& summary_path, unsigned seed)
             recorded = true;
         }
         if (!recorded)
-            return fail("no good run of map " + std::to_string(plan.map) + " for demo " +
-                        std::to_string(number));
+            return fail("the autopilot made no good run of map " + std::to_string(plan.map) +
+                        " for demo " + std::to_string(number));
     }
     summary.close();
     return summary ? 0 : fail("cannot write " + summary_path.string());
-}
-
-// The recordings go to the preference directory, as the game's do; a
-// private one keeps the user's own recording untouched.
-fs::path private_preferences()
-{
-    char pattern[] = "/tmp/kelm_record_demos_XXXXXX";
-    if (!mkdtemp(pattern))
-        return fs::path();
-    setenv("XDG_DATA_HOME", pattern, 1);
-    return pattern;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        return fail("usage: record_demos <output directory> <summary file> <seed>");
-    const fs::path home = private_preferences();
-    if (home.empty())
-        return fail("cannot make a temporary preference directory");
+    if (argc != 5)
+        return fail("usage: record_demos <output directory> <summary file> <seed> <scratch directory>");
+    // The recordings go to the preference directory, as the game's do; a
+    // scratch one keeps the user's own recording untouched.
+    const fs::path scratch = argv[4];
+    std::error_code error;
+    fs::remove_all(scratch, error);
+    fs::create_directories(scratch, error);
+    if (error)
+        return fail("cannot make " + scratch.string() + ": " + error.message());
+    setenv("XDG_DATA_HOME", scratch.c_str(), 1);
     // The step reads the event queue; nothing is ever queued here.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    int result = 1;
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        result = fail(std::string("cannot start the media layer: ") + SDL_GetError());
-    } else {
-        result = record(argv[1], argv[2], unsigned(std::strtoul(argv[3], nullptr, 10)));
-        SDL_Quit();
-    }
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start the media layer: ") + SDL_GetError());
+    const int result = record(argv[1], argv[2], unsigned(std::strtoul(argv[3], nullptr, 10)));
+    SDL_Quit();
     return result;
 }
