@@ -280,7 +280,9 @@ TEST(Program, AFailedStartUpEndsWithExitCodeOne)
     std::ifstream in("stderr.txt");
     std::stringstream written;
     written << in.rdbuf();
-    EXPECT_EQ(written.str().rfind("Error loading sound 'blink.wav': ", 0), 0u) << written.str();
+    // The engine's log line of its static names may come first.
+    const std::string text = written.str();
+    EXPECT_NE(text.find("Error loading sound 'blink.wav': "), std::string::npos) << text;
 }
 
 }  // namespace
