@@ -8,6 +8,7 @@
 #include "game/config.h"
 #include "game/sound.h"
 #include "game/sprites.h"
+#include "game/step.h"
 #include "game/video.h"
 
 namespace morvane::kelm {
@@ -45,6 +46,7 @@ bool start_up()
     if (!load_sounds())
         return false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    open_joystick();
     // Without the sprite file the game runs with an empty table and draws
     // only its rectangle fills.
     load_sprites();
@@ -53,6 +55,7 @@ bool start_up()
 
 void shut_down()
 {
+    close_joystick();
     free_sounds();
     free_sprites();
     if (!sdl_initialised)
