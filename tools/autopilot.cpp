@@ -1,10 +1,12 @@
-// The demo autopilot: a timed breadth-first search over the wrapping grid.
+// The demo autopilot: timed searches over the wrapping grid.
 //
-// Every monster gets an arrival time per cell (how soon it could stand there
-// at its speed); a cell is safe for the player when the player passes it that
-// many steps earlier. The player then heads along safe cells to the nearest
-// target: a monster while powered, the power star when wanted, else a dot.
-// When no target can be reached safely it runs to where it has the most time.
+// Every monster gets the earliest step at which it could reach into each
+// cell, following the habits of its kind from where it stands at its speed;
+// a cell is safe for the player when the player passes it that many steps
+// earlier. The player heads along safe cells to the nearest target (a monster
+// while powered, the power star when wanted, else a dot), avoiding ways that
+// open up too few safe cells; with no safe target it runs where there is the
+// most room.
 #include "tools/autopilot.h"
 
 #include <algorithm>
@@ -196,6 +198,12 @@ std::vector<HeapEntry> search_heap;
 std::vector<int> search_arrival;
 std::vector<int> search_queue;
 
+void push_entry(std::vector<HeapEntry>& heap, HeapEntry entry)
+{
+    heap.push_back(entry);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+}
+
 // The earliest step at which the monster's box could reach into each cell,
 // following its habit from where it stands.
 void add_monster_times(const Monster& monster, std::vector<int>& times)
@@ -207,10 +215,6 @@ void add_monster_times(const Monster& monster, std::vector<int>& times)
     best.assign(times.size() * 4, never);
     std::vector<HeapEntry>& heap = search_heap;
     heap.clear();
-    const auto push = [](int time, int state) {
-        search_heap.push_back({time, state});
-        std::push_heap(search_heap.begin(), search_heap.end(), std::greater<>());
-    };
     for (const int cell : covered_cells(monster))
         times[std::size_t(cell)] = 0;
     const Direction h = monster.direction & 3;
@@ -225,7 +229,7 @@ void add_monster_times(const Monster& monster, std::vector<int>& times)
         start_time = left * pace.of(h) / cell_pixels;
     }
     best[std::size_t(start) * 4 + std::size_t(h)] = start_time;
-    push(start_time, start * 4 + h);
+    push_entry(heap, {start_time, start * 4 + h});
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
         const auto [time, state] = heap.back();
@@ -242,7 +246,7 @@ void add_monster_times(const Monster& monster, std::vector<int>& times)
             if (when >= best[next_state])
                 continue;
             best[next_state] = when;
-            push(when, int(next_state));
+            push_entry(heap, {when, int(next_state)});
         }
     }
 }
@@ -262,6 +266,9 @@ struct Option {
     int cell;
     int arrival;
 };
+
+// One flag per cell: the cells the player wants to reach.
+using Targets = std::vector<bool>;
 
 struct Outcome {
     std::vector<int> target_times;  // per wish: steps to its nearest target over safe cells
@@ -284,7 +291,7 @@ public:
 
     int time_of(int cell) const { return times_[cell]; }
 
-    Outcome explore(const Option& option, const std::vector<std::vector<bool>>& wishes) const
+    Outcome explore(const Option& option, const std::vector<Targets>& wishes) const
     {
         Outcome outcome;
         outcome.target_times.assign(wishes.size(), never);
@@ -347,22 +354,22 @@ std::vector<Option> options_of(const Player& player)
     return options;
 }
 
-std::vector<bool> no_targets()
+Targets no_targets()
 {
-    return std::vector<bool>(std::size_t(grid_width) * grid_height, false);
+    return Targets(std::size_t(grid_width) * grid_height, false);
 }
 
-std::vector<bool> dot_targets()
+Targets dot_targets()
 {
-    std::vector<bool> targets = no_targets();
+    Targets targets = no_targets();
     for (std::size_t i = 0; i < targets.size(); ++i)
         targets[i] = grid_cells[i] == grid_dot;
     return targets;
 }
 
-std::vector<bool> object_targets(const std::vector<const Object*>& objects)
+Targets object_targets(const std::vector<const Object*>& objects)
 {
-    std::vector<bool> targets = no_targets();
+    Targets targets = no_targets();
     for (const Object* object : objects) {
         for (const int cell : covered_cells(*object))
             targets[cell] = true;
@@ -370,6 +377,7 @@ std::vector<bool> object_targets(const std::vector<const Object*>& objects)
     return targets;
 }
 
+// Sets the flag of direction d alone; none for -1.
 void set_flags(Direction d)
 {
     input_up = d == 0;
@@ -378,68 +386,51 @@ void set_flags(Direction d)
     input_left = d == 3;
 }
 
-}  // namespace
-
-void Autopilot::steer()
+// Targets in order of wish: the monsters while the power lasts; the power
+// star when hunted or when the style wants it shown; the dots; and the star
+// again for dots that monsters keep guarding.
+std::vector<Targets> wishes_of(const std::vector<const Monster*>& monsters, bool star_wanted)
 {
-    ++steps_;
-    const auto* player = dynamic_cast<const Player*>(object_slots[0]);
-    set_flags(-1);
-    if (!player || player->death_timer != -1)
-        return;
-
-    const std::vector<const Monster*> monsters = living_monsters();
-    const Planner planner(monster_times(monsters), style_.safety_margin);
-    const int here = cell_index(player->column(), player->row());
-
-    // Targets in order of wish; the first set that can be reached safely wins.
-    std::vector<std::vector<bool>> wishes;
+    std::vector<Targets> wishes;
     if (power_timer > power_reserve * 2 && !monsters.empty())
         wishes.push_back(object_targets({monsters.begin(), monsters.end()}));
     const Object* star = power_star();
-    std::vector<const Monster*> hunters;
-    for (const Monster* monster : monsters) {
-        if (is_hunter(*monster))
-            hunters.push_back(monster);
-    }
-    const bool hunted = steps_ >= earliest_star && monster_times(hunters)[here] < hunted_within;
-    const bool star_time = style_.star_after >= 0 && steps_ >= style_.star_after;
-    if (star && power_timer == 0 && (hunted || star_time))
+    if (star && power_timer == 0 && star_wanted)
         wishes.push_back(object_targets({star}));
     wishes.push_back(dot_targets());
-    // Dots that monsters keep guarding: the power star clears the way.
     if (star && power_timer == 0)
         wishes.push_back(object_targets({star}));
+    return wishes;
+}
 
-    const std::vector<Option> options = options_of(*player);
-    if (options.empty())
-        return;
-    std::vector<Outcome> outcomes;
-    for (const Option& option : options)
-        outcomes.push_back(planner.explore(option, wishes));
-    const auto roomy = [](const Outcome& outcome) { return outcome.region >= room_needed; };
+bool roomy(const Outcome& outcome)
+{
+    return outcome.region >= room_needed;
+}
 
-    // Between cells the player keeps going while there is room ahead, so
-    // that it does not turn back and forth on the spot.
-    if (!player->on_cell() && roomy(outcomes[0])) {
-        set_flags(options[0].direction);
-        return;
-    }
-    for (std::size_t w = 0; w < wishes.size(); ++w) {
+// The option with a safe, roomy way to the nearest target of the first wish
+// that has one; -1 when no wish has.
+int nearest_target(const std::vector<Outcome>& outcomes, std::size_t wish_count)
+{
+    for (std::size_t w = 0; w < wish_count; ++w) {
         int best = -1;
-        for (std::size_t i = 0; i < options.size(); ++i) {
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
             const int time = outcomes[i].target_times[w];
             if (roomy(outcomes[i]) && time != never &&
                 (best < 0 || time < outcomes[std::size_t(best)].target_times[w]))
                 best = int(i);
         }
-        if (best >= 0) {
-            set_flags(options[std::size_t(best)].direction);
-            return;
-        }
+        if (best >= 0)
+            return best;
     }
-    // No target is safe: run where there is the most room; with none, to
-    // the neighbouring cell that monsters reach last.
+    return -1;
+}
+
+// The option with the most room; among equals (none at all, say), the one
+// whose first cell monsters reach last.
+std::size_t most_room(const std::vector<Option>& options, const std::vector<Outcome>& outcomes,
+                      const Planner& planner)
+{
     std::size_t best = 0;
     for (std::size_t i = 1; i < options.size(); ++i) {
         const int room = std::min(outcomes[i].region, room_needed * 3);
@@ -448,7 +439,48 @@ void Autopilot::steer()
         if (room > best_room || (room == best_room && later))
             best = i;
     }
-    set_flags(options[best].direction);
+    return best;
+}
+
+}  // namespace
+
+void Autopilot::steer()
+{
+    ++steps_;
+    set_flags(-1);
+    const auto* player = dynamic_cast<const Player*>(object_slots[0]);
+    if (!player || player->death_timer != -1)
+        return;
+    const std::vector<Option> options = options_of(*player);
+    if (options.empty())
+        return;
+
+    const std::vector<const Monster*> monsters = living_monsters();
+    const Planner planner(monster_times(monsters), style_.safety_margin);
+    std::vector<const Monster*> hunters;
+    for (const Monster* monster : monsters) {
+        if (is_hunter(*monster))
+            hunters.push_back(monster);
+    }
+    const int here = cell_index(player->column(), player->row());
+    const bool hunted = steps_ >= earliest_star && monster_times(hunters)[here] < hunted_within;
+    const bool star_time = style_.star_after >= 0 && steps_ >= style_.star_after;
+    const std::vector<Targets> wishes = wishes_of(monsters, hunted || star_time);
+
+    std::vector<Outcome> outcomes;
+    for (const Option& option : options)
+        outcomes.push_back(planner.explore(option, wishes));
+    // Between cells the player keeps going while there is room ahead, so
+    // that it does not turn back and forth on the spot.
+    if (!player->on_cell() && roomy(outcomes[0])) {
+        set_flags(options[0].direction);
+        return;
+    }
+    const int target = nearest_target(outcomes, wishes.size());
+    if (target >= 0)
+        set_flags(options[std::size_t(target)].direction);
+    else
+        set_flags(options[most_room(options, outcomes, planner)].direction);
 }
 
 }  // namespace morvane::kelm

@@ -21,7 +21,6 @@
 #include <string>
 #include <system_error>
 
-#include "game/config.h"
 #include "game/demo.h"
 #include "game/demo_files.h"
 #include "game/game_loop.h"
