@@ -82,28 +82,41 @@ void replay_bonus_star()
 
 void spawn_level_objects()
 {
+    spawn_level_objects(level_maps[current_map]);
+}
+
+void spawn_level_objects(const LevelMap& map)
+{
     clear_objects();
-    add_object(new Player(level_start_x(current_map), level_start_y(current_map)));
-    const int width = level_width(current_map);
-    const int height = level_height(current_map);
+    add_object(new Player(level_start_x(map), level_start_y(map)));
+    const int width = level_width(map);
+    const int height = level_height(map);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column)
-            add_object(make_monster(level_monster_code(current_map, column, row), column, row));
+            add_object(make_monster(level_monster_code(map, column, row), column, row));
     }
     level_running = true;
     paused = !demo_playing();
-    place_bonus_star();
+    place_bonus_star(map);
 }
 
 void place_bonus_star()
+{
+    place_bonus_star(level_maps[current_map]);
+}
+
+void place_bonus_star(const LevelMap& map)
 {
     if (demo_playing()) {
         replay_bonus_star();
         return;
     }
-    for (int attempt = 0; attempt < power_star_tries; ++attempt) {
-        int column = std::rand() % level_width(current_map);
-        int row = std::rand() % level_height(current_map);
+    const int width = level_width(map);
+    const int height = level_height(map);
+    // A map without cells (only a test's) has no cell to draw.
+    for (int attempt = 0; attempt < power_star_tries && width > 0 && height > 0; ++attempt) {
+        int column = std::rand() % width;
+        int row = std::rand() % height;
         wrap_cell_position(column, row);
         if (!star_cell_qualifies(column, row))
             continue;

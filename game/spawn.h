@@ -2,6 +2,8 @@
 // level in play that the game step and the player share.
 #pragma once
 
+#include "game/maps.h"
+
 namespace morvane::kelm {
 
 // The current life goes on. Set by spawning; cleared when the player's death
@@ -29,12 +31,16 @@ constexpr int no_power_star_cell = 0xFF;
 // star. Starts the level: level_running set, paused unless a demo plays.
 // The grid must be built for current_map.
 void spawn_level_objects();
+// The same for any map (a seam for tests); the grid must be built for it.
+void spawn_level_objects(const LevelMap& map);
 
 // Places the power star on a random open cell at least 3 cells to the left of
 // and above the player (the shorter way round), recording its column and row;
 // during playback reads them from the demo instead. When 255 tries find no
 // such cell there is no star for this life, and the recording holds
-// no_power_star_cell twice.
+// no_power_star_cell twice. Requires the player in slot 0.
 void place_bonus_star();
+// The same with the random cells drawn within map's size.
+void place_bonus_star(const LevelMap& map);
 
 }  // namespace morvane::kelm

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
+#include <utility>
 
+#include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"
 
@@ -305,6 +308,103 @@ TEST_F(Hunters, CyanTriangleAimsAtTheCellBeforeItsOwn)
     EXPECT_EQ(cyan.choose_direction(), 3);
 }
 
+TEST_F(Hunters, CyanTriangleWalksSixteenCellsAtMost)
+{
+    // A ring corridor along one row, round the wrapping edge, without
+    // junctions; the player on column 0 heading right, the monster two cells
+    // behind it. The walk ends on column 16, which the monster reaches the
+    // shorter way round: right on a 37-column ring (18 against 19 steps), left
+    // on a 35-column one (18 against 17). Column 15 or 17 would swap one answer.
+    for (const auto& [width, expected] : {std::pair{37, 1}, std::pair{35, 3}}) {
+        const std::string wall(width, '#');
+        build_text_grid({wall, std::string(width, '.'), wall});
+        place_player(0, 1, 1);
+        CyanTriangle cyan(width - 2, 1, false);
+        cyan.direction = 1;
+        EXPECT_EQ(cyan.choose_direction(), expected) << width;
+    }
+}
+
+TEST_F(Hunters, EveryHunterFleesWhileThePlayerHasPower)
+{
+    // The player 2 cells right of and 1 below the monster, which heads up: the
+    // shortest path and the chase start right; fleeing goes left (away on the
+    // major axis x).
+    build_text_grid(open_field(9, 9));
+    place_player(4, 4);
+    std::unique_ptr<Monster> hunters[] = {
+        std::make_unique<RedTriangle>(2, 3), std::make_unique<CyanTriangle>(2, 3, false),
+        std::make_unique<CyanTriangle>(2, 3, true), std::make_unique<RedSlider>(2, 3, false),
+        std::make_unique<RedStar>(2, 3),
+    };
+    for (const int power : {0, 1}) {
+        power_timer = power;
+        for (const auto& hunter : hunters) {
+            Monster& monster = *hunter;
+            monster.direction = 0;
+            EXPECT_EQ(monster.choose_direction(), power ? 3 : 1)
+                << typeid(monster).name() << " power " << power;
+        }
+    }
+}
+
+TEST_F(Hunters, ALinedUpRedStarDoesNotChargeWhileThePlayerHasPower)
+{
+    build_text_grid(open_field(9, 9));
+    place_player(4, 4);
+    RedStar star(2, 4);
+    star.direction = 0;
+    power_timer = 10;
+    EXPECT_EQ(star.choose_direction(), 3);  // flees from the player on its right
+    EXPECT_FALSE(star.charging);
+    EXPECT_EQ(star.speed(), 2);
+    power_timer = 0;
+    EXPECT_EQ(star.choose_direction(), 1);
+    EXPECT_TRUE(star.charging);
+}
+
+TEST_F(Hunters, SpeedOfEveryKind)
+{
+    build_text_grid(open_field(5, 5));
+    place_player(0, 0);
+    std::pair<std::unique_ptr<Monster>, int> kinds[] = {
+        {std::make_unique<BlueTriangle>(1, 1), 2},   {std::make_unique<PurpleTriangle>(1, 1), 2},
+        {std::make_unique<GreenStar>(1, 1), 4},      {std::make_unique<NSSlider>(1, 1), 2},
+        {std::make_unique<EWSlider>(1, 1), 2},       {std::make_unique<RedTriangle>(1, 1), 2},
+        {std::make_unique<CyanTriangle>(1, 1, true), 2}, {std::make_unique<RedStar>(1, 1), 2},
+        {std::make_unique<GoldStar>(1, 1), 4},
+    };
+    for (const auto& [kind, speed] : kinds) {
+        Monster& monster = *kind;
+        for (Direction d = 0; d < 4; ++d) {
+            monster.direction = d;
+            EXPECT_EQ(monster.speed(), speed) << typeid(monster).name() << " heading " << d;
+        }
+    }
+}
+
+TEST_F(Hunters, TheSpeedOfTheNewDirectionMovesTheMonster)
+{
+    // Heading right (slow for a vertically fast slider) onto its cell, it
+    // chooses down towards the player and moves 4 pixels at once.
+    build_text_grid(open_field(5, 5));
+    place_player(1, 3);
+    RedSlider slider(1, 1, true);
+    slider.direction = 1;
+    slider.update();
+    EXPECT_EQ(slider.direction, 2);
+    EXPECT_EQ(slider.x, 48);
+    EXPECT_EQ(slider.y, 48 + 4);
+
+    // A RedStar that lines up starts its charge at 4 pixels per step.
+    place_player(3, 1);
+    RedStar star(1, 1);
+    star.direction = 0;
+    star.update();
+    EXPECT_EQ(star.direction, 1);
+    EXPECT_EQ(star.x, 48 + 4);
+}
+
 TEST_F(Hunters, RedSliderIsFastOnlyAlongItsAxis)
 {
     RedSlider vertical(0, 0, true);
@@ -369,11 +469,51 @@ TEST_F(Hunters, Pictures)
         }
     }
     const BonusStar star(0, 0);
-    for (const int tick : {0, 1, 2, 3, 4}) {
+    for (const int tick : {0, 1, 2, 3, 4, 5}) {
         tick_count = tick;
         Canvas canvas = probe.canvas();
         star.draw(canvas, 0, 0);
         EXPECT_EQ(probe.sprite_at(0, 0), 46 + (tick / 2) % 2) << tick;
+    }
+}
+
+// Every layer on a row of its own: body, eyes of the step's frame, and the
+// pupil moved towards the heading.
+TEST_F(Hunters, PictureLayers)
+{
+    build_text_grid({"..."});
+    place_player(0, 0);
+    testing::SpriteProbe probe(testing::row_sprite_file());
+    struct Picture {
+        std::unique_ptr<Monster> monster;
+        int body, eyes, pupil, offset;  // eyes: the first frame, -1 for none
+    };
+    Picture pictures[] = {
+        {std::make_unique<RedTriangle>(0, 0), 11, 7, 9, 1},
+        {std::make_unique<CyanTriangle>(0, 0, false), 48, 7, 9, 1},
+        {std::make_unique<CyanTriangle>(0, 0, true), 49, 7, 9, 1},
+        {std::make_unique<RedSlider>(0, 0, true), 45, 53, 51, 1},
+        {std::make_unique<RedSlider>(0, 0, false), 44, 52, 50, 1},
+        {std::make_unique<RedStar>(0, 0), 97, -1, 55, 2},
+        {std::make_unique<GoldStar>(0, 0), 98, -1, 55, 2},
+    };
+    for (const Picture& p : pictures) {
+        for (const int tick : {0, 5, 6, 11, 12}) {
+            SCOPED_TRACE(::testing::Message() << p.body << " at tick " << tick);
+            tick_count = tick;
+            p.monster->direction = 3;
+            Canvas canvas = probe.canvas();
+            p.monster->draw(canvas, 100, 100);
+            std::vector<int> layers = {p.body, p.pupil};
+            if (p.eyes >= 0)
+                layers.push_back(p.eyes + tick / 6 % 2);
+            EXPECT_EQ(probe.sprites_in_column(124, 100), testing::by_row(layers));
+            // The pupil, moved left, spans columns 100 - offset to 147 - offset.
+            const int row = 100 + p.pupil % 48;
+            EXPECT_EQ(probe.sprite_at(100 - p.offset, row), p.pupil);
+            EXPECT_EQ(probe.sprite_at(147 - p.offset, row), p.pupil);
+            EXPECT_EQ(probe.sprite_at(148 - p.offset, row), -1);
+        }
     }
 }
 

@@ -2,12 +2,18 @@
 // power and the chain bonus, dying, and its pictures.
 #include "game/player.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/config.h"
+#include "game/sound.h"
 #include "game/hunters.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
+#include "tests/game/media_fixtures.h"
 #include "tests/game/sprite_probe.h"
 
 namespace morvane::kelm {
@@ -149,6 +155,7 @@ TEST_F(PlayerTest, EatingADotOnLeavingTheCellTowardsIt)
     auto* burst = dynamic_cast<DotExplode*>(object_slots[1]);
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->x, 96);
+    EXPECT_EQ(burst->y, 0);
     steps(player, 0, 16);  // on (2, 0) after 16 steps, then on into the next dot
     EXPECT_EQ(score, 2);
     EXPECT_EQ(count_dots(), 0);
@@ -177,14 +184,83 @@ TEST_F(PlayerTest, ADotBurstAddedDuringTheUpdatesIsUpdatedInTheSameStep)
     EXPECT_EQ(burst->timer, 24);
 }
 
+// The effects that each event plays, in the order they start (each takes the
+// first free mixer channel): the extra-life sound of add_score comes after a
+// collision's own sound and before the dot sound.
+TEST_F(PlayerTest, Sounds)
+{
+    testing::TempWorkDir work;
+    // Long sounds that are still playing when counted.
+    for (int effect = 0; effect < sound_count; ++effect) {
+        testing::write_file((work.path() / "data/kelm/sounds" / sound_names[effect]).string(),
+                            testing::wav_bytes(22050 * 4 + 100 * effect));
+    }
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+    ASSERT_TRUE(load_sounds());
+    // Each effect known by the length of its chunk.
+    std::map<Uint32, int> effect_of_length;
+    for (int effect = 0; effect < sound_count; ++effect) {
+        play_sound(effect);
+        ASSERT_NE(Mix_GetChunk(0), nullptr);
+        effect_of_length[Mix_GetChunk(0)->alen] = effect;
+        Mix_HaltChannel(-1);
+    }
+    ASSERT_EQ(effect_of_length.size(), std::size_t(sound_count));
+    auto playing = [&] {
+        std::vector<int> effects;
+        for (int channel = 0; channel < 8 && Mix_Playing(channel); ++channel)
+            effects.push_back(effect_of_length[Mix_GetChunk(channel)->alen]);
+        Mix_HaltChannel(-1);
+        return effects;
+    };
+
+    build_text_grid({".......", "       "});
+    struct Event {
+        const char* what;
+        int score_before;
+        int power;
+        std::vector<int> effects;
+    };
+    const Event events[] = {
+        {"dot", 0, 0, {sound_dot}},
+        {"dot to a thousand", 999, 0, {sound_extra_life, sound_dot}},
+        {"power star", 0, 0, {sound_power}},
+        {"power star past a thousand", 990, 0, {sound_power, sound_extra_life}},
+        {"monster destroyed", 0, 5, {sound_monster_hit}},
+        {"monster destroyed past a thousand", 995, 5, {sound_monster_hit, sound_extra_life}},
+        {"killed", 0, 0, {sound_player_hit}},
+    };
+    for (const Event& event : events) {
+        SCOPED_TRACE(event.what);
+        score = event.score_before;
+        Player& player = spawn_player(1, 0, 1);
+        power_timer = event.power;
+        const std::string what = event.what;
+        if (what.rfind("dot", 0) == 0) {
+            build_text_grid({".......", "       "});
+            player.update();
+        } else if (what.rfind("power star", 0) == 0) {
+            add_object(new BonusStar(1, 0));
+            player.collide(object_slots[1]);
+        } else {
+            add_object(new BlueTriangle(1, 0));
+            player.collide(object_slots[1]);
+        }
+        EXPECT_EQ(playing(), event.effects);
+    }
+
+    free_sounds();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 // Objects placed by hand on top of the player for the collision pass.
 TEST_F(PlayerTest, APoweredPlayerDestroysMonstersForADoublingBonus)
 {
     build_text_grid(empty_field(8, 8));
-    Player& player = spawn_player(3, 3);
+    Player& player = spawn_player(3, 2);
     player.direction = 0;
-    add_object(new BlueTriangle(3, 3));
-    add_object(new PurpleTriangle(3, 3));
+    add_object(new BlueTriangle(3, 2));
+    add_object(new PurpleTriangle(3, 2));
     power_timer = 100;
     player.collide(object_slots[1]);
     player.collide(object_slots[2]);
@@ -195,6 +271,7 @@ TEST_F(PlayerTest, APoweredPlayerDestroysMonstersForADoublingBonus)
     auto* spark = dynamic_cast<Spark*>(object_slots[3]);
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->x, 144);
+    EXPECT_EQ(spark->y, 96);
     EXPECT_EQ(spark->timer, 30);
     EXPECT_EQ(player.death_timer, -1);
 }
@@ -207,6 +284,14 @@ TEST_F(PlayerTest, TakingThePowerStar)
     chain_bonus = 160;
     score = 990;
     lives = 0;
+    // Effects are no reason to react.
+    add_object(new Spark(144, 144));
+    add_object(new DotExplode(3, 3));
+    player.collide(object_slots[2]);
+    player.collide(object_slots[3]);
+    EXPECT_EQ(power_timer, 0);
+    EXPECT_EQ(score, 990);
+    EXPECT_FALSE(object_slots[2]->dead || object_slots[3]->dead);
     player.collide(object_slots[1]);
     EXPECT_EQ(power_timer, 600);
     EXPECT_EQ(chain_bonus, 10);
@@ -271,12 +356,14 @@ TEST_F(PlayerTest, DyingStopsEverythingAndEndsTheLifeAfterFiftySteps)
     EXPECT_EQ(player.death_timer, 50);
     EXPECT_EQ(power_timer, 0);
     EXPECT_FALSE(object_slots[2]->dead);
+    power_timer = 7;  // not counted down while dying
     for (int step = 1; step <= 50; ++step) {
         steps(player, right, 1);
         EXPECT_EQ(player.death_timer, 50 - step);
         EXPECT_EQ(level_running, step < 50) << step;
     }
     EXPECT_EQ(player.x, x);
+    EXPECT_EQ(power_timer, 7);
 }
 
 TEST_F(PlayerTest, Pictures)
@@ -320,6 +407,38 @@ TEST_F(PlayerTest, Pictures)
     for (const Death& d : deaths) {
         player.death_timer = d.timer;
         EXPECT_EQ(drawn(0, 1, 0), d.sprite) << d.timer;
+    }
+}
+
+// Body and facing on rows of their own: the body's frame by the step, both
+// pictures powered or not, no facing picture when heading up.
+TEST_F(PlayerTest, PictureLayers)
+{
+    build_text_grid(empty_field(8, 8));
+    testing::SpriteProbe probe(testing::row_sprite_file());
+    Player player(0, 0);
+    struct Look {
+        int power;
+        int body, facing;  // first sprites of the four frames and of the facings
+    };
+    const Look looks[] = {{0, 66, 69}, {600, 73, 76}, {121, 73, 76}, {110, 73, 76},
+                          {90, 66, 69}, {1, 66, 69}};
+    for (const Look& look : looks) {
+        for (Direction heading = 0; heading < 4; ++heading) {
+            for (const int tick : {0, 3, 4, 11, 12, 15, 16}) {
+                SCOPED_TRACE(::testing::Message()
+                             << look.power << " heading " << heading << " tick " << tick);
+                power_timer = look.power;
+                player.direction = heading;
+                tick_count = tick;
+                Canvas canvas = probe.canvas();
+                player.draw(canvas, 10, 10);
+                std::vector<int> layers = {look.body + tick / 4 % 4};
+                if (heading != 0)
+                    layers.push_back(look.facing + heading);
+                EXPECT_EQ(probe.sprites_in_column(34, 10), testing::by_row(layers));
+            }
+        }
     }
 }
 

@@ -151,6 +151,72 @@ TEST_F(Spawning, TheStarStartsLeftOfAndAboveThePlayerTheShorterWayRound)
     }
 }
 
+// The first rand values after seeding with seed.
+std::vector<int> rand_values(unsigned seed, int count)
+{
+    std::srand(seed);
+    std::vector<int> values(count);
+    for (int& value : values)
+        value = std::rand();
+    std::srand(seed);
+    return values;
+}
+
+TEST_F(Spawning, TheStarTakesTheFirstQualifyingPairOfRandomValuesColumnFirst)
+{
+    // Map 41: 16 x 16, the player on (8, 8), two GoldStars drawing one value
+    // each; then pairs (column, row) until one lies in columns and rows 1 to 5
+    // on an open cell.
+    current_map = 41;
+    build_level_grid();
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<int> r = rand_values(seed, 2 + 2 * 255 + 1);
+        std::size_t next = 2;
+        int column = -1;
+        int row = -1;
+        while (column == -1 && next + 1 < r.size()) {
+            const int c = r[next] % 16;
+            const int w = r[next + 1] % 16;
+            next += 2;
+            if (c >= 1 && c <= 5 && w >= 1 && w <= 5 && !grid_is_wall(c, w)) {
+                column = c;
+                row = w;
+            }
+        }
+        ASSERT_NE(column, -1);
+        spawn_level_objects();
+        ASSERT_NE(star(), nullptr);
+        EXPECT_EQ(star()->x, column * 48);
+        EXPECT_EQ(star()->y, row * 48);
+        EXPECT_EQ(std::rand(), r[next]);  // no more values were drawn
+    }
+}
+
+TEST_F(Spawning, MonstersBeyondTheLastSlotDrawTheirBytesAndAreDeleted)
+{
+    // 35 BlueTriangles: 31 fit beside the player, in row-major order; the
+    // star on the only qualifying cell (3, 3) finds no slot either.
+    static const char full[] = "aaaaaa";
+    static const char first[] = "@aaaaa";
+    const LevelMap map = {first, full, full, full, full, full};
+    build_grid(map);
+    std::srand(8);
+    demo_.record();
+    spawn_level_objects(map);
+    stop_demo_recording();
+    for (int slot = 1; slot < object_slot_count; ++slot) {
+        ASSERT_NE(dynamic_cast<const BlueTriangle*>(object_slots[slot]), nullptr) << slot;
+        EXPECT_EQ(object_slots[slot]->x, slot % 6 * 48) << slot;
+        EXPECT_EQ(object_slots[slot]->y, slot / 6 * 48) << slot;
+    }
+    EXPECT_EQ(star(), nullptr);
+    const Bytes bytes = demo_.bytes();
+    ASSERT_EQ(bytes.size(), 35u + 2);
+    EXPECT_EQ(bytes[35], 3);
+    EXPECT_EQ(bytes[36], 3);
+}
+
 TEST_F(Spawning, AfterALostLifeTheDotsStayEatenAndThePowerIsGone)
 {
     std::srand(3);
@@ -241,6 +307,9 @@ TEST_F(Spawning, WithNoCellForTheStarTheRecordingStillHoldsTwoBytes)
     ASSERT_EQ(bytes.size(), 4u + 2);
     EXPECT_EQ(bytes[4], no_power_star_cell);
     EXPECT_EQ(bytes[5], no_power_star_cell);
+    // The four monsters and 255 tries of two values each.
+    const int next = std::rand();
+    EXPECT_EQ(next, rand_values(5, 4 + 510 + 1).back());
 }
 
 // Recording and playback of a starless spawn stay in step for a whole run.

@@ -1,10 +1,15 @@
 // Tells which sprite an object drew where: a sprite table whose picture n is a
-// 48 x 48 square of its own colour, and a frame to draw into and read back.
+// 48 x 48 square of its own colour (or only one row of it, so that pictures
+// drawn over each other all stay visible), and a frame to draw into and read
+// back.
 #pragma once
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/canvas.h"
 #include "game/sprites.h"
@@ -12,11 +17,33 @@
 
 namespace morvane::kelm::testing {
 
+// 134 images of 48 x 48 pixels: image n is transparent but for its row n % 48,
+// of the value n + 1. Layers drawn at one place then show on rows of their own.
+inline std::string row_sprite_file()
+{
+    std::string bytes;
+    for (int n = 0; n < 134; ++n) {
+        TestImage image = plain_image(48, 48, 0x8000);
+        for (int x = 0; x < 48; ++x)
+            image.pixels[(n % 48) * 48 + x] = std::uint16_t(n + 1);
+        bytes += image_bytes(image);
+    }
+    return bytes;
+}
+
+// The sprites that a picture drawn of them shows in one column with
+// row_sprite_file, top to bottom (by row n % 48).
+inline std::vector<int> by_row(std::vector<int> sprites)
+{
+    std::sort(sprites.begin(), sprites.end(), [](int a, int b) { return a % 48 < b % 48; });
+    return sprites;
+}
+
 class SpriteProbe {
 public:
-    SpriteProbe()
+    explicit SpriteProbe(const std::string& sprites = full_sprite_file())
     {
-        work_.write_sprites(full_sprite_file());
+        work_.write_sprites(sprites);
         load_sprites();
         drawing_lost = false;
         frame_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -46,6 +73,19 @@ public:
         const std::uint32_t value =
             ((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 | ((p >> 3) & 0x1F);
         return int(value) - 1;
+    }
+
+    // The sprites seen in pixel column x from row y down 48 rows, top to
+    // bottom: with row_sprite_file, every sprite drawn on rows y to y + 47.
+    std::vector<int> sprites_in_column(int x, int y) const
+    {
+        std::vector<int> seen;
+        for (int row = y; row < y + 48; ++row) {
+            const int sprite = sprite_at(x, row);
+            if (sprite != -1)
+                seen.push_back(sprite);
+        }
+        return seen;
     }
 
 private:

@@ -237,5 +237,43 @@ TEST_F(Wanderers, Pictures)
     EXPECT_EQ(probe.sprite_at(0, 0), 7);
 }
 
+// Every layer on a row of its own: body, eyes of the step's frame, and the
+// pupil moved towards the heading.
+TEST_F(Wanderers, PictureLayers)
+{
+    build_text_grid({"..."});
+    testing::SpriteProbe probe(testing::row_sprite_file());
+    struct Picture {
+        std::unique_ptr<Monster> monster;
+        int body, eyes, pupil, offset;  // eyes: the first frame, -1 for none
+    };
+    demo_.play(testing::Bytes(20, 2));
+    Picture pictures[] = {
+        {std::make_unique<BlueTriangle>(0, 0), 10, 7, 9, 1},
+        {std::make_unique<PurpleTriangle>(0, 0), 13, 7, 9, 1},
+        {std::make_unique<NSSlider>(0, 0), 43, 53, 51, 1},
+        {std::make_unique<EWSlider>(0, 0), 42, 52, 50, 1},
+        {std::make_unique<GreenStar>(0, 0), 91, -1, 55, 2},
+    };
+    for (const Picture& p : pictures) {
+        for (const int tick : {0, 5, 6, 11, 12}) {
+            SCOPED_TRACE(::testing::Message() << p.body << " at tick " << tick);
+            tick_count = tick;
+            p.monster->direction = 1;
+            Canvas canvas = probe.canvas();
+            p.monster->draw(canvas, 100, 100);
+            std::vector<int> layers = {p.body, p.pupil};
+            if (p.eyes >= 0)
+                layers.push_back(p.eyes + tick / 6 % 2);
+            EXPECT_EQ(probe.sprites_in_column(124, 100), testing::by_row(layers));
+            // The pupil, moved right, spans columns 100 + offset to 147 + offset.
+            const int row = 100 + p.pupil % 48;
+            EXPECT_EQ(probe.sprite_at(100 + p.offset, row), p.pupil);
+            EXPECT_EQ(probe.sprite_at(99 + p.offset, row), -1);
+            EXPECT_EQ(probe.sprite_at(147 + p.offset, row), p.pupil);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morvane::kelm
