@@ -1,6 +1,6 @@
 // Helpers for tests of a level in play: hand-drawn grids, a clean level state,
-// one step taken the way the game takes it, demo files in a temporary place,
-// and snapshots of every object for step-by-step comparisons.
+// one game step with chosen inputs, demo files in a temporary place, and
+// snapshots of every object for step-by-step comparisons.
 #pragma once
 
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "game/player.h"
 #include "game/score.h"
 #include "game/spawn.h"
+#include "game/step.h"
 
 namespace morvane::kelm::testing {
 
@@ -59,49 +60,18 @@ inline void reset_level_state()
     level_running = false;
     paused = false;
     set_inputs(0);
+    set_direction_reader({});
 }
 
-// The wrapped touch test of two 48-pixel boxes.
-inline bool touching(const Object& a, const Object& b)
-{
-    const int dx = std::abs(a.x - b.x);
-    const int dy = std::abs(a.y - b.y);
-    return (dx <= 47 || dx >= grid_width * 48 - 47) && (dy <= 47 || dy >= grid_height * 48 - 47);
-}
-
-// One unpaused step: the input byte (read from the demo while one plays,
-// otherwise the given one, recorded), the updates in slot order, the
-// collisions of every touching pair, the deletion of the dead.
+// One step of the game with the level going on (as after the key press that
+// ends a pause): the input byte read from the demo while one plays, otherwise
+// the given one, held through the step's direction reader and recorded.
 inline void take_step(int input)
 {
-    if (demo_playing()) {
-        input = demo_read_byte();
-    } else {
-        input &= 15;
-        demo_write_byte(input);
-    }
-    set_inputs(input);
-    for (Object* const& slot : object_slots) {
-        if (slot)
-            slot->update();
-    }
-    for (int i = 1; i < object_slot_count; ++i) {
-        for (int j = 0; j < i; ++j) {
-            if (!object_slots[i] || !object_slots[j])
-                continue;
-            if (!touching(*object_slots[j], *object_slots[i]))
-                continue;
-            object_slots[j]->collide(object_slots[i]);
-            object_slots[i]->collide(object_slots[j]);
-        }
-    }
-    for (int i = 1; i < object_slot_count; ++i) {
-        if (object_slots[i] && object_slots[i]->dead) {
-            delete object_slots[i];
-            object_slots[i] = nullptr;
-        }
-    }
-    ++tick_count;
+    paused = false;
+    set_direction_reader([input] { set_inputs(input); });
+    game_tick();
+    set_direction_reader({});
 }
 
 // A temporary file for demo bytes, removed when it goes.
