@@ -1,0 +1,212 @@
+// Demo files: recordings of a game's opening in the preference directory,
+// playback from the data directory step for step, and the demos that cannot
+// play (missing, cut short, or starting on a map that does not exist).
+#include "game/demo_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/game_loop.h"
+#include "tests/game/game_fixtures.h"
+
+namespace morvane::kelm {
+namespace {
+
+using testing::Bytes;
+using testing::LevelState;
+
+class DemoFiles : public testing::GameTest {
+protected:
+    void TearDown() override
+    {
+        std::filesystem::remove(demo_path(0));
+        GameTest::TearDown();
+    }
+
+    static std::filesystem::path demo_path(int number)
+    {
+        return work_dir().path() / ("data/kelm/demo" + std::to_string(number));
+    }
+
+    static void write_demo(int number, const Bytes& bytes)
+    {
+        testing::write_file(demo_path(number).string(), std::string(bytes.begin(), bytes.end()));
+    }
+
+    static void draw()
+    {
+        Canvas canvas(get_frame_surface());
+        canvas.fill_rect(0, 0, 640, 480, canvas.map_rgb(200, 0, 0));
+        draw_demo(canvas);
+    }
+
+    static bool frame_is_black()
+    {
+        for (int y = 0; y < 480; y += 37) {
+            for (int x = 0; x < 640; x += 41) {
+                if (testing::frame_value(x, y) != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(DemoFiles, ARecordingBeginsWithItsStartMap)
+{
+    ASSERT_TRUE(start_demo_recording(0, 1));
+    EXPECT_TRUE(demo_recording_active());
+    demo_write_byte(0x2A);
+    stop_demo_recording();
+    EXPECT_EQ(testing::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0, 0x2A}));
+
+    // A new recording replaces the old one.
+    ASSERT_TRUE(start_demo_recording(0, 300));
+    stop_demo_recording();
+    EXPECT_EQ(testing::read_bytes(preference_file("demo0")), (Bytes{44, 1, 0, 0}));
+}
+
+TEST_F(DemoFiles, WithoutAPreferenceDirectoryNothingIsRecorded)
+{
+    const std::string home = getenv("XDG_DATA_HOME");
+    ASSERT_TRUE(start_demo_recording(0, 1));
+    setenv("XDG_DATA_HOME", "/dev/null/no_home", 1);  // the media layer cannot make it
+    EXPECT_EQ(demo_recording_path(0), "");
+    EXPECT_FALSE(start_demo_recording(0, 2));
+    EXPECT_FALSE(demo_recording_active());  // the previous recording was closed
+    demo_write_byte(7);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    EXPECT_EQ(testing::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0}));
+}
+
+TEST_F(DemoFiles, ADemoThatCannotPlayLeavesNoLevelToStepOrDraw)
+{
+    struct Case {
+        const char* name;
+        bool present;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"missing", false, {}},
+        {"start map 50", true, {50, 0, 0, 0, 1, 2, 3}},
+        {"start map -1", true, {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}},
+        {"start map 2^31 - 1", true, {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(demo_path(0));
+        if (c.present)
+            write_demo(0, c.bytes);
+        spawn_map(3);  // a level of a game played before
+        current_map = 3;
+        EXPECT_FALSE(start_demo_playback(0)) << c.name;
+        EXPECT_FALSE(demo_playing());
+        EXPECT_TRUE(demo_finished());
+        EXPECT_EQ(current_map, 3) << c.name;
+
+        testing::push_key(SDLK_SPACE);
+        const LevelState before = testing::level_state();
+        demo_tick();
+        EXPECT_TRUE(testing::level_state() == before) << c.name;
+        EXPECT_EQ(testing::queued_events(), 1) << c.name;  // the title's key stays queued
+        testing::drain_events();
+
+        draw();
+        EXPECT_TRUE(frame_is_black()) << c.name;
+    }
+    clear_objects();  // not even a player: still nothing to step or draw
+    demo_tick();
+    draw();
+    EXPECT_TRUE(frame_is_black());
+}
+
+TEST_F(DemoFiles, ADemoOfOnlyItsStartMapEndsAtItsFirstDecision)
+{
+    write_demo(0, {7, 0, 0, 0});
+    score = 99;
+    lives = 3;
+    ASSERT_TRUE(start_demo_playback(0));
+    EXPECT_EQ(current_map, 7);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(lives, 0);
+    EXPECT_FALSE(demo_playing());  // the first monster's direction met the end of the file
+    EXPECT_TRUE(demo_finished());
+    draw();
+    EXPECT_EQ(testing::text_at(16, 48, 17), "Level:          8");
+}
+
+TEST_F(DemoFiles, APlayingDemoReadsNoEventsAndFinishesWithItsLife)
+{
+    Bytes bytes(204, 0);
+    bytes[0] = 1;
+    write_demo(0, bytes);
+    ASSERT_TRUE(start_demo_playback(0));
+    EXPECT_EQ(current_map, 1);  // used as stored: no exchange of maps 0 and 1
+    testing::push_key(SDLK_ESCAPE);
+    demo_tick();
+    EXPECT_EQ(tick_count, 1);
+    EXPECT_EQ(testing::queued_events(), 1);
+    EXPECT_FALSE(demo_finished());
+    level_running = false;
+    EXPECT_TRUE(demo_finished());
+}
+
+// Plays map with random inputs, recording it through the game's own step,
+// pausing once on the way; answers the state before each unpaused step.
+std::vector<LevelState> record_game(int map, unsigned seed)
+{
+    std::srand(seed);
+    EXPECT_TRUE(start_demo_recording(0, map));
+    current_map = map;
+    build_level_grid();
+    spawn_level_objects();
+    std::mt19937 inputs(seed);
+    set_direction_reader([&inputs] { testing::set_inputs(int(inputs() % 16)); });
+    testing::push_key(SDLK_SPACE);
+
+    std::vector<LevelState> states;
+    for (int step = 0; step < 400 && level_running && !level_cleared(); ++step) {
+        if (step == 60) {
+            testing::push_key(SDLK_p, SDL_KEYUP);
+            game_tick();  // pauses: no byte, no movement
+            game_tick();
+            testing::push_key(SDLK_SPACE);
+        }
+        states.push_back(testing::level_state());
+        game_tick();
+    }
+    stop_demo_recording();
+    set_direction_reader({});
+    return states;
+}
+
+TEST_F(DemoFiles, ARecordingReplaysStepForStep)
+{
+    for (const int map : {1, 0, 12, 27, 49}) {
+        testing::reset_level_state();
+        const std::vector<LevelState> recorded = record_game(map, 1000u + unsigned(map));
+        ASSERT_GT(recorded.size(), 60u) << map;
+        std::filesystem::copy_file(preference_file("demo0"), demo_path(0),
+                                   std::filesystem::copy_options::overwrite_existing);
+
+        testing::reset_level_state();
+        std::srand(1);  // playback must not depend on rand
+        ASSERT_TRUE(start_demo_playback(0)) << map;
+        EXPECT_EQ(current_map, map);
+        for (std::size_t step = 0; step < recorded.size(); ++step) {
+            ASSERT_TRUE(testing::level_state() == recorded[step]) << "map " << map << " step " << step;
+            ASSERT_TRUE(demo_playing());
+            demo_tick();
+        }
+        // The file ends with the recorded steps: the next byte meets its end.
+        demo_tick();
+        EXPECT_TRUE(demo_finished()) << map;
+    }
+}
+
+}  // namespace
+}  // namespace morvane::kelm
