@@ -93,14 +93,16 @@ std::uint32_t bytes_per_pixel(std::uint16_t bits) {
     }
 }
 
-// Whether the input holds every stored row the header announces. Depths that are not read
-// still count their own bits (at least one per pixel), so a header alone cannot make a huge
-// black image.
+// Whether the input holds every stored row the header announces. Read depths count the bytes
+// they take (15-bit pixels take two); depths that are not read still count their own bits (at
+// least one per pixel), so a header alone cannot make a huge black image.
 bool rows_present(const bmp_header& header, std::int64_t rows, std::uint64_t input_size) {
     if (header.width <= 0 || rows <= 0)
         return true;
     const std::uint64_t width = static_cast<std::uint64_t>(header.width);
-    const std::uint64_t bits = std::max<std::uint64_t>(header.bits, 1);
+    const std::uint32_t pixel_bytes = bytes_per_pixel(header.bits);
+    const std::uint64_t bits =
+        pixel_bytes != 0 ? 8 * pixel_bytes : std::max<std::uint64_t>(header.bits, 1);
     const std::uint64_t row_bytes = (width * bits + 7) / 8;
     const std::uint64_t stride = (row_bytes + 3) / 4 * 4;
     // The grid size check before this bounds width x rows, so nothing here overflows.

@@ -164,6 +164,11 @@ TEST(LogFile, EveryConstructorOpensItsFileAnew) {
         log_message(2, "text");
     }
     EXPECT_EQ(messages_in(name), std::vector<std::string>{"text"});
+    {
+        log_file sink(name.c_str(), 0);
+        log_message(2, "characters");
+    }
+    EXPECT_EQ(messages_in(name), std::vector<std::string>{"characters"});
 }
 
 TEST(LogFile, UnopenableFileStaysRegisteredAndWritesNothing) {

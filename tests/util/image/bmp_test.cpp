@@ -96,6 +96,19 @@ TEST(Bmp, SixteenBitMasks) {
     EXPECT_EQ(pixels_of(fields), (std::vector<std::uint32_t>{0x0000FF00, 0x00FF0000, 0x00004000}));
 }
 
+TEST(Bmp, GapBeforeTheRowsMeansMasksFollowTheHeader) {
+    // Compression 0, but the rows do not start right after the header: masks come first.
+    const std::string masks = le32(0xF800) + le32(0x07E0) + le32(0x001F);
+    const bitmap wide = decode_bmp(bmp_file(info40(1, 1, 16) + masks, le16(0x07E0) + le16(0)));
+    EXPECT_EQ(wide.pixels[0], 0x0000FF00u);
+    const std::string swapped = le32(0x000000FF) + le32(0x0000FF00) + le32(0x00FF0000);
+    const bitmap deep = decode_bmp(bmp_file(info40(1, 1, 32) + swapped, bytes({1, 2, 3, 0})));
+    EXPECT_EQ(deep.pixels[0], 0x00010203u);
+    // Other depths read no masks there.
+    const bitmap rgb = decode_bmp(bmp_file(info40(1, 1, 24) + swapped, bytes({1, 2, 3, 0})));
+    EXPECT_EQ(rgb.pixels[0], 0x00030201u);
+}
+
 TEST(Bmp, PalettesOfBothEntrySizes) {
     const bitmap image =
         decode_bmp(bmp_file(info40(3, 1, 8) + grey_palette(256), bytes({0, 128, 255, 0})));
@@ -179,6 +192,8 @@ TEST(Bmp, RejectsMalformedFiles) {
          1078},
         {bmp_file(info40(60000, 17000, 1), ""), "Unexpected end of bmp file.", 54},
         {bmp_file(info40(1, 1, 16, 3), ""), "Unexpected end of bmp file.", 54},
+        // 15-bit pixels take two bytes each, like 16-bit ones.
+        {bmp_file(info40(8, 1, 15), std::string(15, '\0')), "Unexpected end of bmp file.", 69},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(throws_parse_error([&] { decode_bmp(c.file); }, c.message, c.position))
