@@ -59,8 +59,25 @@ istring::istring(const qstring& msgid) : msgid(msgid) {}
 
 istring::istring(const char* msgid) : msgid(msgid) {}
 
+istring& istring::operator=(const istring& other) {
+    istring copy(other);
+    return *this = std::move(copy);
+}
+
+istring& istring::operator=(istring&& other) {
+    // Taken out before anything here is replaced: other may live inside args.
+    istring taken(std::move(other));
+    std::swap(msgid, taken.msgid);
+    std::swap(translate, taken.translate);
+    std::swap(lookup_hint, taken.lookup_hint);
+    args.swap(taken.args);
+    return *this;
+}
+
 istring& istring::add_argument(const istring& argument) {
-    args.push_back(argument);
+    // Copied before the vector grows: the argument may be this message or one of its arguments.
+    istring copy(argument);
+    args.push_back(std::move(copy));
     return *this;
 }
 

@@ -18,8 +18,14 @@ public:
     // A null pointer gives the empty message.
     istring(const qstring& msgid);
     istring(const char* msgid);
+    istring(const istring&) = default;
+    istring(istring&&) = default;
+    // Safe when the source is one of this message's own arguments (or lies deeper inside it).
+    istring& operator=(const istring& other);
+    istring& operator=(istring&& other);
 
-    // Appends a copy of the argument; returns this message, so calls chain.
+    // Appends a copy of the argument as it is at the call (it may be this message itself or one
+    // of its arguments); returns this message, so calls chain.
     istring& add_argument(const istring& argument);
 
     // The message translated by the table (unless `translate` is false) and, when it has

@@ -121,6 +121,32 @@ TEST(Istring, TranslatesTheMessageAndItsArguments) {
     EXPECT_TRUE(istring(static_cast<const char*>(nullptr))(german).empty());
 }
 
+TEST(Istring, ArgumentsAreCopiesTakenWhenAdded) {
+    const string_table english = make_table("en");
+    istring message("%s+%s");
+    message.add_argument("a");
+    message.add_argument(message.args[0]);  // one of its own arguments
+    EXPECT_EQ(message(english), qstring("a+a"));
+
+    istring nested("<%1%>");
+    nested.add_argument("x");
+    nested.add_argument(nested);  // itself, as it was before the call
+    nested.add_argument(nested);
+    ASSERT_EQ(nested.args.size(), 3u);
+    EXPECT_EQ(nested.args[1].args.size(), 1u);
+    EXPECT_EQ(nested.args[2].args.size(), 2u);
+    EXPECT_EQ(nested.args[2].args[1].args.size(), 1u);
+    EXPECT_EQ(nested(english), qstring("<x>"));
+
+    // Assigning a message one of its own arguments replaces it by that argument.
+    nested = nested.args[2];
+    EXPECT_EQ(nested.args.size(), 2u);
+    EXPECT_EQ(nested.args[1].args.size(), 1u);
+    nested = std::move(nested.args[1]);
+    EXPECT_EQ(nested.args.size(), 1u);
+    EXPECT_EQ(nested(english), qstring("<x>"));
+}
+
 TEST(Istring, MissingArgumentsAreOutOfRange) {
     const string_table english = make_table("en");
     for (const char* message :
