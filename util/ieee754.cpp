@@ -30,14 +30,18 @@ void normalise_subnormal(ieee754_parts& parts, int32_t first_exponent)
     parts.mantissa <<= 1;
 }
 
-// 1 + mantissa / 2^64 rounded once, to nearest with ties to even; the 52 top bits are exact.
+// 1 + mantissa / 2^64 as the sum of the weights of the set bits, added in double arithmetic from
+// the top bit down. The first 52 bits add exactly; each later addition rounds to nearest on its
+// own, so bits beyond the 53rd never change the result.
 double significand(uint64_t mantissa)
 {
-    uint64_t kept = mantissa >> 12;
-    const uint64_t rest = mantissa & 0xFFF;
-    if (rest > 0x800 || (rest == 0x800 && (kept & 1) != 0))
-        ++kept;
-    return 1.0 + std::ldexp(static_cast<double>(kept), -52);
+    double value = 1.0;
+    double weight = 0.5;
+    for (uint64_t bit = top_bit; bit != 0; bit >>= 1, weight /= 2) {
+        if ((mantissa & bit) != 0)
+            value += weight;
+    }
+    return value;
 }
 
 }  // namespace

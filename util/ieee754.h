@@ -26,8 +26,10 @@ struct ieee754_parts {
 
     // The native value: exact for records made by the decoders. A NaN record gives the quiet
     // NaN when the mantissa's top bit is set, else the signalling NaN, in both cases unsigned.
-    // An FP_NORMAL mantissa with more than 52 bits is rounded to nearest (ties to even); an
-    // exponent beyond the double range gives what ldexp gives (infinity or zero).
+    // An FP_NORMAL value is 1 plus the weights of the set mantissa bits, added one by one from the
+    // top in double arithmetic (each addition rounded to nearest, so a mantissa with more than 53
+    // bits is decided by its 53rd bit alone), then scaled by ldexp: an exponent beyond the double
+    // range gives what ldexp gives (infinity or zero).
     double to_native() const;
 
     // The bit patterns. Bits that do not fit are dropped (truncation toward zero, never

@@ -115,6 +115,9 @@ TEST(Hex, IllegalDigitsThrowDataError)
             const char* const* function = boost::get_error_info<boost::throw_function>(e);
             ASSERT_NE(function, nullptr);
             EXPECT_NE(std::string(*function).find("decode_hex_digit"), std::string::npos) << *function;
+            const char* const* file = boost::get_error_info<boost::throw_file>(e);
+            ASSERT_NE(file, nullptr);
+            EXPECT_NE(std::string(*file).find("util/hex.cpp"), std::string::npos) << *file;
         }
     }
     // The high digit is judged before the end of the text is noticed.

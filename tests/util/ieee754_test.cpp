@@ -158,19 +158,30 @@ TEST(Ieee754, NanRebuildFollowsMantissaTopBit)
     EXPECT_EQ(machine_bits(quiet.to_native()), machine_bits(std::numeric_limits<double>::quiet_NaN()));
 }
 
-TEST(Ieee754, SetRoundsLongMantissaToNearest)
+// The bit weights are added from the top in double arithmetic, each sum rounded to nearest: a
+// tie at the 53rd bit goes to even, and the bits after it come too late to matter.
+TEST(Ieee754, SetAddsMantissaBitsFromTheTop)
 {
-    ieee754_parts parts;
-    parts.set(false, 0, 0x0000000000000800);  // exactly half an ulp above 1: ties to even
-    EXPECT_EQ(parts.to_native(), 1.0);
-    parts.set(false, 0, 0x0000000000001800);  // half an ulp above 1 + ulp: ties to even, upward
-    EXPECT_EQ(parts.to_native(), 1.0 + std::ldexp(1.0, -51));
-    parts.set(true, 3, 0x0000000000000801);   // just above half an ulp
-    EXPECT_EQ(parts.to_native(), -8.0 * (1.0 + std::ldexp(1.0, -52)));
-    parts.set(false, 0, 0xFFFFFFFFFFFFFFFF);  // rounds up to 2
-    EXPECT_EQ(parts.to_native(), 2.0);
-    parts.set(false, 5000, 0);
-    EXPECT_EQ(parts.to_native(), infinity);
+    const struct {
+        bool sign;
+        int32_t exponent;
+        uint64_t mantissa;
+        double expected;
+    } cases[] = {
+        {false, 0, 0x0000000000000800, 1.0},                                // tie, to even
+        {false, 0, 0x0000000000001800, 1.0 + std::ldexp(1.0, -51)},        // tie, to even, upward
+        {true, 3, 0x0000000000000801, -8.0},                               // tie decided before 2^-64
+        {false, 0, 0x0000000000000C00, 1.0},
+        {false, -1, 0x0000000000001001, 0.5 + std::ldexp(1.0, -53)},       // bit 52 and 2^-64
+        {false, 0, 0xFFFFFFFFFFFFFFFF, 2.0},
+        {false, 5000, 0, infinity},
+        {false, -1080, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        ieee754_parts parts;
+        parts.set(c.sign, c.exponent, c.mantissa);
+        EXPECT_EQ(parts.to_native(), c.expected) << std::hex << c.mantissa;
+    }
 }
 
 // Every double survives the binary64 round trip; every float value survives binary32, and both

@@ -122,10 +122,9 @@ TEST(LogConcurrency, AttachedSinksComeAndGoWhileOthersLog) {
         while (!done)
             log_message(0, "busy");
     });
-    for (int i = 0; i < 2000; ++i) {
+    // Nothing touches a sink's text while it is attached: the writer may be filling it.
+    for (int i = 0; i < 2000; ++i)
         attached_sink sink;
-        sink.text.reserve(64);
-    }
     done = true;
     writer.join();
     attached_sink last;

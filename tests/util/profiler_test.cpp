@@ -150,6 +150,10 @@ TEST(Profiler, ScopesGetInclusiveAndSelfTime) {
 
 TEST(Profiler, CountsOnTheRealClockRollOverIntoTheLastSecond) {
     const qstring name("profiler_test_real_clock");
+    // A long pause since an earlier profiler call in this process would close one second per
+    // update; let those close before the counted events.
+    for (int i = 0; i < 100; ++i)
+        profiler_update();
     const std::int64_t totals_before = profiler_totals().total_ms;
     profiler_count(name);
     profiler_count(name);

@@ -177,6 +177,8 @@ TEST(QstringQuoted, EscapesAsLiteral) {
         {"\xc3\xa9", '"', false, "\"\\xe9\""},
         {"\xe2\x82\xac", '"', false, "\"\\u20ac\""},
         {"\xf0\x9f\x98\x80", '"', false, "\"\\U0001f600\""},
+        {"\xc3\xbf\xc4\x80", '"', false, "\"\\xff\\u0100\""},
+        {"\xef\xbf\xbf\xf0\x90\x80\x80", '"', false, "\"\\uffff\\U00010000\""},
         {"\xc3\xa9", '"', true, "\"\\Xc3\\Xa9\""},
         {"a\"\n\t", '"', true, "\"a\\\"\\n\\X09\""},
         {"", '"', false, "\"\""},

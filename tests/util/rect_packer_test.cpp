@@ -62,6 +62,21 @@ TEST(RectPacker, EqualScoreAndAreaTakesTheLaterRectangle)
     EXPECT_EQ(sized.allocate(3, 3), (packer_rect{10, 10, 13, 13}));
 }
 
+// A matching side counts before area: the 10 x 50 piece, whose width matches, beats the smaller
+// 20 x 20 one, whether it comes first or last.
+TEST(RectPacker, MatchingSidesWinOverSmallerArea)
+{
+    const packer_rect matching{0, 0, 10, 50};
+    const packer_rect smaller{20, 0, 40, 20};
+    for (const bool matching_first : {true, false}) {
+        rect_packer packer(40, 50);
+        packer.allocate(40, 50);
+        packer.release(matching_first ? matching : smaller);
+        packer.release(matching_first ? smaller : matching);
+        EXPECT_EQ(packer.allocate(10, 5), (packer_rect{0, 0, 10, 5})) << matching_first;
+    }
+}
+
 TEST(RectPacker, ReleasedHalvesAreNotMerged)
 {
     rect_packer packer(10, 10);

@@ -50,6 +50,7 @@ TEST(SegmentCollision, SegmentHitWorkedCases)
         {{0, -3, 10, -3}, {0, 10}, {0, 10}, -1},  // behind the segment
         {{0, 0, 10, 0}, {0, 10}, {0, 0}, 3},     // already touching
         {{2, 2, 8, 6}, {0, 10}, {0, 2}, 2},      // the wall's point 0 leads
+        {{0, 2, 10, 6}, {0, 10}, {0, 2}, 2},     // ... also when it lies level with point 1
         {{0, 6, 10, 2}, {0, 10}, {0, 2}, 3},      // the wall's point 1 leads
         {{-4, 8, 12, 0}, {0, 10}, {0, 1}, 0},     // interpolated at point 0, depth 1
     };
@@ -147,6 +148,10 @@ TEST(SegmentCollision, ClampMovementSlidesAlongTouchedWalls)
     EXPECT_EQ(segment_hit(body, crossing[0], vec2{0, 10}).kind, 1);
     EXPECT_EQ(clamp_movement(self, 1, crossing, 1, vec2{0, 10}), (vec2{4, 2}));
     EXPECT_EQ(clamp_movement(self, 1, crossing, 1, vec2{-5, 5}), (vec2{-2, -1}));
+    // The two sliding directions (6, 8) and (-10, 0) make equal angles with (-10, 20): the first
+    // sense is kept.
+    const segment steep[] = {{0, 0, 6, 8}};
+    EXPECT_EQ(clamp_movement(self, 1, steep, 1, vec2{-10, 20}), (vec2{6, 8}));
 }
 
 TEST(SegmentCollision, CompareRatio)

@@ -31,8 +31,18 @@ TEST(StaticStrings, TableIsTheListInTheSourceTree) {
     EXPECT_EQ(id, static_string_count);
 }
 
+// Every row's text and position at once: a changed, added, dropped or moved name changes the
+// hash of the whole table, each name ended by a line feed.
+TEST(StaticStrings, WholeTableHasItsFingerprint) {
+    std::string joined;
+    for (const char* name : static_strings)
+        joined.append(name).append("\n");
+    EXPECT_EQ(qstring_hash(joined.data(), joined.size()), 0x8DB58823u);
+}
+
 TEST(StaticStrings, RowsAreDistinctNamesWhoseIdIsTheirRow) {
     std::set<std::string> seen;
+    const std::regex name_form("[A-Za-z0-9_@]{1,28}");
     for (std::size_t id = 0; id < static_string_count; ++id) {
         const std::string text = static_strings[id];
         EXPECT_TRUE(seen.insert(text).second) << text;
@@ -42,7 +52,7 @@ TEST(StaticStrings, RowsAreDistinctNamesWhoseIdIsTheirRow) {
         EXPECT_EQ(qstring(text), by_id);
         if (id == 0)
             continue;
-        EXPECT_TRUE(std::regex_match(text, std::regex("[A-Za-z0-9_@]{1,28}"))) << text;
+        EXPECT_TRUE(std::regex_match(text, name_form)) << text;
     }
 }
 
