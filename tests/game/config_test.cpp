@@ -100,26 +100,36 @@ TEST_F(ConfigFile, Version3RoundTripsByteForByte)
     EXPECT_EQ(read_file(), original);
 }
 
-// Each older version reads a prefix of the layout; what it lacks stays zero
-// and is written back as zero.
-TEST_F(ConfigFile, OlderVersionsReadTheirFieldsOnly)
+// The version byte decides which fields are read, whatever the file's length:
+// an older version reads a prefix of the layout, what it lacks stays zero and
+// is written back as zero; every version from 3 up reads the whole layout.
+TEST_F(ConfigFile, TheVersionByteDecidesWhichFieldsAreRead)
 {
     struct Case {
         unsigned char version;
         std::size_t size;
         bool stats;
         bool highest;
+        bool reserved;
     };
-    for (const Case c : {Case{0, 401, false, false}, Case{1, 1001, true, false},
-                         Case{2, 1005, true, true}}) {
-        SCOPED_TRACE(int(c.version));
+    const Case cases[] = {
+        {0, 401, false, false, false},  {0, 1021, false, false, false},
+        {1, 1001, true, false, false},  {1, 1021, true, false, false},
+        {2, 1005, true, true, false},   {2, 1021, true, true, false},
+        {3, 1021, true, true, true},    {200, 1021, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "version " << int(c.version) << ", " << c.size
+                                          << " bytes");
         clear_state();
         Bytes file = sample_file();
         file.resize(c.size);
         file[0] = c.version;
         write_file(file);
         load_config();
+        EXPECT_STREQ(high_scores[0].name, "Ann");
         EXPECT_EQ(high_scores[19].score, le32(file, 397));
+        EXPECT_EQ(level_stats[0].deaths, c.stats ? le32(file, 401) : 0);
         EXPECT_EQ(level_stats[49].points, c.stats ? le32(file, 997) : 0);
         EXPECT_EQ(highest_map, c.highest ? le32(file, 1001) : 0);
 
@@ -127,7 +137,10 @@ TEST_F(ConfigFile, OlderVersionsReadTheirFieldsOnly)
         const Bytes saved = read_file();
         ASSERT_EQ(saved.size(), std::size_t(config_file_size));
         EXPECT_EQ(saved[0], 3);
-        EXPECT_EQ(Bytes(saved.begin() + 1005, saved.end()), Bytes(16, 0));
+        EXPECT_EQ(Bytes(saved.begin() + 1, saved.begin() + 401),
+                  Bytes(file.begin() + 1, file.begin() + 401));
+        EXPECT_EQ(Bytes(saved.begin() + 1005, saved.end()),
+                  c.reserved ? Bytes(file.begin() + 1005, file.end()) : Bytes(16, 0));
     }
 }
 

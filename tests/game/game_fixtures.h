@@ -145,19 +145,55 @@ inline std::string text_at(int x, int y, int length)
     return text;
 }
 
+// Whether the frame shows a box of draw_box (x, y, columns, rows): its corner
+// piece, sprite 41, begins at each of its four places, with no corner piece
+// just above or left of where each begins.
+inline bool box_shown(int x, int y, int columns, int rows)
+{
+    const int right = x + 16 * columns;
+    const int bottom = y + 16 * rows;
+    for (const auto& [cx, cy] : {std::pair{x - 4, y - 4}, std::pair{right, y - 4},
+                                 std::pair{x - 4, bottom}, std::pair{right, bottom}}) {
+        if (sprite_at(cx, cy) != 41 || sprite_at(cx - 1, cy) == 41 || sprite_at(cx, cy - 1) == 41)
+            return false;
+    }
+    return true;
+}
+
 inline Bytes read_bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The test sprite file with the box pieces at their true sizes (fill 16 x 16,
+// top and bottom edge 16 x 4, left and right edge 4 x 16, corner 4 x 4), so
+// that every piece of a box can be seen where it lies.
+inline std::string screen_sprite_file()
+{
+    std::string bytes;
+    for (int n = 0; n < 134; ++n) {
+        int w = 48, h = 48;
+        if (n == 38)
+            w = h = 16;
+        if (n == 39)
+            w = 16, h = 4;
+        if (n == 40)
+            w = 4, h = 16;
+        if (n == 41)
+            w = h = 4;
+        bytes += image_bytes(n == font_sprite ? test_font() : plain_image(w, h, std::uint16_t(n + 1)));
+    }
+    return bytes;
+}
+
 // A program started once per test suite in a temporary working directory
-// with the test sprite file and sounds, its preference directory in a
+// with screen_sprite_file () and the test sounds, its preference directory in a
 // temporary home; each test begins with a clean level state, empty high-score
 // tables, no preference files and an empty event queue.
 class GameTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { start_program(full_sprite_file()); }
+    static void SetUpTestSuite() { start_program(screen_sprite_file()); }
     static void TearDownTestSuite() { stop_program(); }
 
     // A suite that needs other sprites declares its own SetUpTestSuite and

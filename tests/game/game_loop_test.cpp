@@ -42,7 +42,8 @@ TEST(PlayOrder, MapsFollowEachOtherAndHaveTheirLevelNumbers)
 }
 
 // What the scripted player does on the first running step of a life.
-enum class Move { clear, die, quit };
+// clear_and_die clears the map in a step that also loses the life.
+enum class Move { clear, die, quit, clear_and_die };
 
 // Plays whole games in real time: on the first running step of each life the
 // direction reader carries out the next move and queues the keys the boxes
@@ -107,7 +108,9 @@ private:
         dots_.push_back(count_dots());
         scores_.push_back(score);
         const Move move = moves_[next_++];
-        if (move == Move::clear) {
+        if (move == Move::clear_and_die)
+            level_running = false;
+        if (move == Move::clear || move == Move::clear_and_die) {
             for (int row = 0; row < grid_height; ++row) {
                 for (int column = 0; column < grid_width; ++column)
                     clear_grid_cell(column, row);
@@ -169,13 +172,16 @@ TEST_F(WholeGame, AfterTheLastMapTheGameGoesOnWithMapZero)
     EXPECT_EQ(testing::read_bytes(preference_file("demo0")).at(0), 45);
 }
 
+// A map cleared in the step that also lost the life counts as cleared: the
+// clear is looked at first, and the next map's spawn starts a new life.
 TEST_F(WholeGame, ALostLifeRespawnsOnTheSameGridAndCostsTheBonus)
 {
-    play(5, {Move::die, Move::clear, Move::quit});
+    play(5, {Move::die, Move::clear_and_die, Move::quit});
     EXPECT_EQ(maps_, (std::vector<int>{5, 5, 6}));
     EXPECT_LT(dots_[1], dots_[0]);  // the grid is not rebuilt: what was eaten stays eaten
     EXPECT_EQ(lives, 0);
     EXPECT_EQ(level_stats[5].deaths, 1);
+    EXPECT_EQ(level_stats[6].deaths, 1);  // the question answered yes
     EXPECT_EQ(level_stats[5].completions, 1);
     EXPECT_EQ(scores_[2], scores_[1] + 50);  // a life was lost on map 5: no 100 for that
 }
@@ -211,8 +217,10 @@ TEST_F(WholeGame, AtMostFiveStepsRunBetweenTwoFrames)
         return found == counts.end() ? std::int64_t(0) : found->second;
     };
     std::vector<std::int64_t> frame_at_step;
+    std::vector<std::uint32_t> clock_at_step;
     set_direction_reader([&] {
         frame_at_step.push_back(frames_drawn());
+        clock_at_step.push_back(last_tick_time);
         if (frame_at_step.size() == 1)
             SDL_Delay(20 * step_ms);  // a stall: twenty steps fall due at once
         if (frame_at_step.size() == 40) {
@@ -237,6 +245,25 @@ TEST_F(WholeGame, AtMostFiveStepsRunBetweenTwoFrames)
     // period is dropped; never more.
     EXPECT_EQ(*std::max_element(steps_per_frame.begin(), steps_per_frame.end()), 5);
     EXPECT_GE(std::count(steps_per_frame.begin(), steps_per_frame.end(), 5), 3);
+    // Each step accounts for one period. When a sixth period fell due after a
+    // frame of five steps, the clock passed over it without a step, and game
+    // time fell behind by one period.
+    int dropped = 0;
+    std::size_t step = 0;
+    for (std::size_t frame = 0; frame < steps_per_frame.size(); ++frame) {
+        for (int i = 0; i < steps_per_frame[frame]; ++i, ++step) {
+            if (step == 0)
+                continue;  // its clock was set by the key that ended the pause
+            const std::uint32_t gap = clock_at_step[step] - clock_at_step[step - 1];
+            const bool after_full_frame = i == 0 && steps_per_frame[frame - 1] == 5;
+            if (after_full_frame && gap == 2 * step_ms) {
+                ++dropped;
+                continue;
+            }
+            EXPECT_EQ(gap, step_ms) << "step " << step;
+        }
+    }
+    EXPECT_GE(dropped, 2);
 }
 
 class Boxes : public testing::GameTest {
@@ -278,6 +305,7 @@ TEST_F(Boxes, TheBonusBoxListsWhatTheLevelEarned)
         push_key(SDLK_SPACE);
         level_complete_screen();
         EXPECT_EQ(score, 1000 + c.bonus);
+        EXPECT_TRUE(testing::box_shown(128, 208, 24, 4));
         for (int i = 0; i < 4; ++i) {
             const std::string shown = text_at(128, 208 + 16 * i, 24);
             if (c.lines[i].empty())
@@ -288,6 +316,8 @@ TEST_F(Boxes, TheBonusBoxListsWhatTheLevelEarned)
     }
 }
 
+// The boxes leave the step clock alone: the time they were shown falls due
+// afterwards, while the next level waits paused.
 TEST_F(Boxes, ArrowKeysDoNotDismissABoxButAButtonDoes)
 {
     level_with_dots(10);
@@ -296,8 +326,10 @@ TEST_F(Boxes, ArrowKeysDoNotDismissABoxButAButtonDoes)
     push_key(SDLK_SPACE, SDL_KEYUP);
     testing::push_button_up();
     push_key(SDLK_SPACE);
+    last_tick_time = 7;
     level_complete_screen();
     EXPECT_EQ(testing::queued_events(), 1);  // the button ended it, the Space waits
+    EXPECT_EQ(last_tick_time, 7u);
 
     testing::drain_events();
     push_key(SDLK_UP);
@@ -305,6 +337,8 @@ TEST_F(Boxes, ArrowKeysDoNotDismissABoxButAButtonDoes)
     push_key(SDLK_SPACE);
     game_won_screen();
     EXPECT_EQ(testing::queued_events(), 1);
+    EXPECT_EQ(last_tick_time, 7u);
+    EXPECT_TRUE(testing::box_shown(144, 224, 22, 2));
     EXPECT_EQ(text_at(144, 224, 22), "   Congratulations!   ");
     EXPECT_EQ(text_at(144, 240, 22), "You have won the game.");
 }

@@ -154,6 +154,33 @@ TEST_F(HighScores, ReturnAndKeypadEnterEndTheEntryEscapeDoesNot)
     EXPECT_STREQ(buffer, "Q");
 }
 
+TEST_F(HighScores, TheCursorCellBlinksWhiteFor100MsOfEvery200)
+{
+    char buffer[16] = "abc";
+    TextField field(152, 80, buffer, 16);
+    field.handle_event(key(SDLK_END));
+    field.handle_event(key(SDLK_LEFT));
+    bool seen[2] = {};
+    const Uint32 give_up = SDL_GetTicks() + 2000;
+    while (!(seen[0] && seen[1]) && SDL_GetTicks() < give_up) {
+        const Canvas canvas(get_frame_surface());
+        canvas.fill_rect(0, 0, 640, 480, canvas.map_rgb(0, 0, 0));
+        const Uint32 before = SDL_GetTicks();
+        field.draw(canvas);
+        if (SDL_GetTicks() / 100 != before / 100)
+            continue;  // the tenth of a second turned while drawing
+        const bool lit = before / 100 % 2 == 1;
+        seen[lit] = true;
+        const int c = lit ? 0x7FFF : testing::glyph_value('c');
+        EXPECT_EQ(text_at(152, 80, 2), "ab");
+        EXPECT_EQ(testing::frame_value(184, 80), c);  // the cursor's cell, over the 'c'
+        EXPECT_EQ(testing::frame_value(199, 94), c);
+        EXPECT_EQ(testing::frame_value(200, 80), 0);
+        EXPECT_EQ(testing::frame_value(184, 96), 0);
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+}
+
 TEST_F(HighScores, TextInputRunsWhileAFieldLives)
 {
     SDL_StopTextInput();
@@ -185,6 +212,7 @@ TEST_F(HighScores, AQualifyingScoreIsNamedSavedAndShown)
     ASSERT_EQ(file.size(), 1021u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[1 + 20])), "Kit");
     EXPECT_EQ(file[1 + 20 + 16] | file[1 + 20 + 17] << 8, 250);
+    EXPECT_TRUE(testing::box_shown(88, 80, 30, 20));
     EXPECT_EQ(text_at(88, 80, 30), " 1. P0                     300");
     EXPECT_EQ(text_at(88, 96, 30), " 2. Kit                    250");
     EXPECT_EQ(text_at(88, 80 + 16 * 19, 30), "20.                          0");

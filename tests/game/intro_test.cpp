@@ -221,6 +221,41 @@ TEST_F(Intro, AKeyEndsTheIntroAndIsNotHandedToTheTitle)
     EXPECT_EQ(title.screen(), TitleLoop::Screen::title);
 }
 
+// The intro steps through every period that fell due before it draws again,
+// with no limit: after a stall of 30 periods its first letter has fallen
+// 30 steps' worth, not five.
+TEST_F(Intro, AfterAStallEveryDueStepRunsBeforeTheNextFrame)
+{
+    SDL_Surface* frame = get_frame_surface();
+    Uint32& corner = static_cast<Uint32*>(frame->pixels)[479 * (frame->pitch / 4) + 639];
+    constexpr Uint32 mark = 0x00ABCDEF;  // the intro's black fill covers it on each frame
+    // Frames met by the polls: the first is followed by the stall, the second
+    // still shows the letters from before it, the third after the steps.
+    int frames = 0;
+    int top_row = -1;
+    corner = mark;
+    const testing::OnEachPoll poll([&] {
+        if (corner == mark || frames > 2)
+            return;  // no new frame since the last poll
+        if (frames == 0)
+            SDL_Delay(30 * step_ms);
+        if (frames == 2) {
+            for (int row = 0; row < frame_height && top_row < 0; ++row) {
+                if (sprite_at(187, row) == 108)
+                    top_row = row;
+            }
+            push_key(SDLK_SPACE);
+        }
+        corner = mark;
+        ++frames;
+    });
+    intro_sequence();
+    // Letter 108 starts at y = -28 half pixels: after five steps its top would
+    // be at row -7, after 29 at row 108; it reaches the floor at row 212.
+    EXPECT_GE(top_row, 100);
+    EXPECT_LE(top_row, 212);
+}
+
 TEST_F(Intro, OtherEventsDoNotEndTheIntro)
 {
     push_key(SDLK_a, SDL_KEYUP);

@@ -114,25 +114,42 @@ TEST_F(GameStep, KeysButtonsAndFocusPauseAndContinue)
 
 TEST_F(GameStep, EscapeAsksWhetherToEndTheGame)
 {
-    const std::pair<SDL_Keycode, bool> answers[] = {
-        {SDLK_y, true}, {SDLK_n, false}, {SDLK_RETURN, false}, {SDLK_ESCAPE, false}};
-    for (const auto& [key, ends] : answers) {
+    struct Answer {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool ends;
+    };
+    // Alt+Enter switches the display mode and, being a Return, says no.
+    const Answer answers[] = {{SDLK_y, KMOD_NONE, true},       {SDLK_n, KMOD_NONE, false},
+                              {SDLK_RETURN, KMOD_NONE, false}, {SDLK_ESCAPE, KMOD_NONE, false},
+                              {SDLK_RETURN, KMOD_LALT, false}, {SDLK_y, KMOD_LSHIFT, true}};
+    for (const auto& [key, mod, ends] : answers) {
         spawn_map(1);
         lives = 3;
         push_key(SDLK_ESCAPE);
         testing::push_event(button_event(SDL_JOYBUTTONUP));  // ignored by the question
         push_key(key, SDL_KEYUP);                            // so is a release
-        push_key(key);
+        SDL_Event answer = key_event(SDL_KEYDOWN, key);
+        answer.key.keysym.mod = mod;
+        testing::push_event(answer);
+        const bool was_fullscreen = fullscreen;
         last_tick_time = 0;
         game_tick();
-        EXPECT_EQ(text_at(248, 232, 9), "End game?");
+        if (mod != KMOD_LALT) {  // a new mode brings a new, blank frame
+            EXPECT_EQ(text_at(248, 232, 9), "End game?");
+            EXPECT_TRUE(testing::box_shown(248, 232, 9, 1));
+        }
         EXPECT_FALSE(paused);  // Escape continued the paused level first
         EXPECT_GT(last_tick_time, 0u);
         EXPECT_EQ(level_running, !ends) << key;
         EXPECT_EQ(lives, ends ? 0 : 3) << key;
+        EXPECT_EQ(fullscreen, mod == KMOD_LALT ? !was_fullscreen : was_fullscreen) << key;
         EXPECT_EQ(tick_count, 1);
         tick_count = 0;
     }
+    EXPECT_FALSE(fullscreen);
+    fullscreen = true;
+    ASSERT_FALSE(set_video_mode(true));
 }
 
 TEST_F(GameStep, F1ContinuesAndShowsTheHelp)

@@ -269,8 +269,18 @@ TEST_F(TitleScreen, AltEnterSwitchesTheModeAndAlsoOpensTheMenu)
     EXPECT_EQ(loop.screen(), TitleLoop::Screen::main_menu);
     EXPECT_EQ(text_at(256, 216, 9), "Play game");  // drawn on the new window's frame
 
-    fullscreen = true;
-    ASSERT_FALSE(set_video_mode(true));
+    // In a menu it switches back and chooses the selected item: "Help", left
+    // with Escape, after which the main menu is shown again.
+    push_key(SDLK_DOWN);
+    alt_enter.key.keysym.mod = KMOD_RALT;
+    testing::push_event(alt_enter);
+    push_key(SDLK_ESCAPE);
+    run_and_draw(loop);
+    EXPECT_TRUE(fullscreen);
+    EXPECT_NE(SDL_GetWindowFlags(get_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(loop.screen(), TitleLoop::Screen::main_menu);
+    EXPECT_EQ(loop.main_items().selected, 1);
+    EXPECT_EQ(queued_events(), 0);
 }
 
 TEST_F(TitleScreen, TheCursorWrapsAndStaysWhereItWasWhenTheMenuOpensAgain)
@@ -388,6 +398,40 @@ TEST_F(TitleScreen, ASectionStartsAGameAndTheTitleComesBackAfterIt)
     ASSERT_GE(recording.size(), 4u);
     EXPECT_EQ(testing::Bytes(recording.begin(), recording.begin() + 4),
               (testing::Bytes{5, 0, 0, 0}));
+}
+
+// Behind the title the demo catches up on every period that fell due, with no
+// limit; the time spent reading the help is not made up for afterwards.
+TEST_F(TitleScreen, TheDemoCatchesUpWithoutLimitButNotOnTheTimeOfTheHelp)
+{
+    std::string still(4 + 3000, '\0');  // map 1, no input
+    still[0] = 1;
+    for (int n = 0; n < 6; ++n)
+        write_demo(n, still);
+    TitleLoop loop;
+    ASSERT_TRUE(demo_playing());
+    int ticks = tick_count;
+    SDL_Delay(30 * step_ms);
+    ASSERT_TRUE(loop.run_pass());
+    EXPECT_GE(tick_count - ticks, 29);  // more than the game loop's five
+
+    bool helped = false;
+    const testing::OnEachPoll reader([&helped] {
+        if (helped || text_at(16, 448, 36) != "Press down for more, escape to exit.")
+            return;
+        helped = true;
+        SDL_Delay(30 * step_ms);
+        push_key(SDLK_ESCAPE);
+    });
+    push_key(SDLK_a);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_RETURN);
+    ASSERT_TRUE(loop.run_pass());
+    ASSERT_TRUE(helped);
+    ASSERT_EQ(loop.screen(), TitleLoop::Screen::main_menu);
+    ticks = tick_count;
+    ASSERT_TRUE(loop.run_pass());
+    EXPECT_LT(tick_count - ticks, 15);
 }
 
 TEST_F(TitleScreen, MissingAndRefusedDemosAreSkippedWithoutStepping)

@@ -22,28 +22,6 @@ using testing::text_at;
 
 class GameView : public testing::GameTest {
 protected:
-    static void SetUpTestSuite() { start_program(sprite_file()); }
-
-    // The box pieces at their true sizes, so every piece can be seen.
-    static std::string sprite_file()
-    {
-        std::string bytes;
-        for (int n = 0; n < sprite_count; ++n) {
-            int w = 48, h = 48;
-            if (n == 38)
-                w = h = 16;
-            if (n == 39)
-                h = 4, w = 16;
-            if (n == 40)
-                w = 4, h = 16;
-            if (n == 41)
-                w = h = 4;
-            bytes += testing::image_bytes(n == font_sprite ? testing::test_font()
-                                                           : testing::plain_image(w, h, std::uint16_t(n + 1)));
-        }
-        return bytes;
-    }
-
     void clear_frame() const
     {
         const Canvas canvas(get_frame_surface());
@@ -140,6 +118,7 @@ TEST_F(GameView, StatusBoxShowsScoreLivesLevelAndDots)
     EXPECT_EQ(text_at(16, 48, 17), "Level:          1");
     EXPECT_EQ(text_at(16, 64, 17), "Dots:         127");
     EXPECT_EQ(sprite_at(13, 20), 40);
+    EXPECT_EQ(sprite_at(16 + 16 * 17, 16 + 16 * 4), 41);  // the frame count covers the top left
 
     spawn_map(0);
     draw_view();
@@ -176,8 +155,7 @@ TEST_F(GameView, PauseBoxIsShownWhilePaused)
     ASSERT_TRUE(paused);
     draw_view();
     EXPECT_EQ(text_at(272, 232, 6), "Paused");
-    EXPECT_EQ(sprite_at(268, 232), 40);
-    EXPECT_EQ(sprite_at(368, 247), 40);
+    EXPECT_TRUE(testing::box_shown(272, 232, 6, 1));
 
     paused = false;
     draw_view();
