@@ -67,6 +67,11 @@ TEST(Lzma, RoundTripsAndTheXzToolAgrees) {
         ASSERT_GE(packed.size(), 12u);
         EXPECT_EQ(packed.substr(0, 6), std::string("\xFD" "7zXZ\0", 6));
         EXPECT_EQ(packed[7], 0x04);
+        // Preset 3: a block (none for no data) with one LZMA2 filter (id 0x21) and a 4 MiB
+        // dictionary (property byte 0x14).
+        if (!input.empty()) {
+            EXPECT_EQ(packed.substr(14, 3), std::string("\x21\x01\x14", 3));
+        }
         EXPECT_EQ(lzma_decompress(packed), input);
         EXPECT_EQ(run_xz("-dc", packed), input);
     }

@@ -366,10 +366,12 @@ void dir_archive::writer_start() {
     if (running_) {
         return;
     }
-    // Stops join under control_mutex_, so a thread that has ended was joined already.
+    // Stops join under control_mutex_, so a thread that has ended was joined already. The thread
+    // waits for mutex_ before it looks at running_, so it is marked running only once it exists:
+    // a thread that cannot be started leaves the entries queued for the next write to start one.
     stop_ = false;
-    running_ = true;
     writer_ = std::thread(&dir_archive::writer_thread_main, this);
+    running_ = true;
 }
 
 void dir_archive::writer_stop() {

@@ -17,6 +17,10 @@ namespace fs {
 
 namespace {
 
+// Longer than any name a file on the disk can have. Every part of a name becomes a node holding
+// its full name, so a hostile name of many thousands of parts would exhaust the stack and memory.
+constexpr std::size_t max_name_length = 8192;
+
 bool mount_table_filled = false;
 
 mount_map& mount_storage() {
@@ -75,7 +79,7 @@ mount_map& mount_table() {
 }
 
 boost::shared_ptr<node> node::get(const std::string& full_name) {
-    if (full_name.empty()) {
+    if (full_name.empty() || full_name.size() > max_name_length) {
         return boost::shared_ptr<node>();
     }
     boost::weak_ptr<node>& entry = node_cache()[full_name];

@@ -24,7 +24,8 @@ namespace fs {
 class node {
 public:
     // The node of a full name, shared with every live holder of the same name; empty for the empty
-    // name and for a single name that is no mount. Fills the mount table on first need.
+    // name, for a single name that is no mount and for a name longer than 8192 bytes. Fills the
+    // mount table on first need.
     static boost::shared_ptr<node> get(const std::string& full_name);
 
     // Makes or replaces the mount of that name (no "/" in it).

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <system_error>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -127,6 +128,33 @@ TEST(DirArchiveSafeWrite, AFailedFinalRenameLosesNeitherTheOldNorTheNewData) {
     EXPECT_EQ(errors[1].rfind("Error renaming '" + (dir / "x.new") + "': ", 0), 0u) << errors[1];
     EXPECT_EQ(read_file(dir / "x/inside"), "old");
     EXPECT_EQ(read_file(dir / "x.new"), "new");
+}
+
+TEST(DirArchiveSafeWrite, AWriterThatCannotStartIsStartedByTheNextWrite) {
+    temp_dir dir;
+    ::chmod(dir.str().c_str(), 0777);
+    const bool ok = in_child([&] {
+        // Thread limits bind only other users than the superuser.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return false;
+        }
+        rlimit usual{};
+        ::getrlimit(RLIMIT_NPROC, &usual);
+        const rlimit none{0, usual.rlim_max};
+        ::setrlimit(RLIMIT_NPROC, &none);
+        dir_archive archive(dir.str());
+        bool refused = false;
+        try {
+            archive.write("a", "first");
+        } catch (const std::system_error&) {
+            refused = true;
+        }
+        ::setrlimit(RLIMIT_NPROC, &usual);
+        archive.write("b", "second");
+        archive.flush();
+        return refused && read_file(dir / "a") == "first" && read_file(dir / "b") == "second";
+    });
+    EXPECT_TRUE(ok);
 }
 
 TEST(DirArchiveSafeWrite, TheBackupOutlivesTheReplacedFile) {

@@ -105,8 +105,11 @@ TEST(DirArchive, ListingSkipsHiddenNamesAndIsSorted) {
         write_file(dir / name, name);
     }
     dir_archive archive(dir.str());
+    // Listings wait for queued writes.
+    archive.write("data/mat", "q");
+    EXPECT_EQ(archive.list_prefix("data/ma"), (fs::name_list{"data/maps/a.txt", "data/mask", "data/mat"}));
+    archive.remove("data/mat");
     archive.write("data/queued", "q");
-    EXPECT_EQ(archive.list_prefix("data/ma"), (fs::name_list{"data/maps/a.txt", "data/mask"}));
     EXPECT_EQ(archive.list("data"), (fs::name_list{"maps/a.txt", "mask", "queued", "x/ma.txt"}));
     EXPECT_EQ(archive.list(""), (fs::name_list{"a", "b", "data/maps/a.txt", "data/mask",
                                                "data/queued", "data/x/ma.txt"}));

@@ -110,6 +110,18 @@ TEST(Node, NamesAreVerbatimAndCannotLeaveTheMount) {
     EXPECT_THROW(node::get(m.name + "//etc/hostname")->read(), file_not_found);
 }
 
+TEST(Node, OverlongNamesHaveNoNode) {
+    // Every part of a name becomes a node holding its full name, so a hostile name of thousands
+    // of parts would exhaust the stack and the memory; no file on the disk has such a name.
+    std::string deep = "PWD";
+    while (deep.size() < 100000) {
+        deep += "/a";
+    }
+    EXPECT_FALSE(node::get(deep));
+    EXPECT_TRUE(node::get("NOPE/" + std::string(8192 - 5, 'a')));
+    EXPECT_FALSE(node::get("NOPE/" + std::string(8192 - 4, 'a')));
+}
+
 TEST(Node, RootTakesAbsolutePaths) {
     temp_dir dir;
     write_file(dir / "abs", "absolute");
@@ -147,6 +159,26 @@ TEST(Node, ALaterArchiveIsSeenOnceTheOldNodesAreGoneOrReset) {
     EXPECT_EQ(inner->read(), "packed x");
     inner.reset();
     EXPECT_EQ(node::get(m / "res/pack/x")->read(), "repacked x");
+
+    // Reset also forgets an archive whose file has gone.
+    const auto pack = node::get(m / "res/pack");
+    const auto x = node::get(m / "res/pack/x");
+    EXPECT_EQ(x->read(), "repacked x");
+    boost::filesystem::remove(m.dir / "res/pack");
+    pack->reset();
+    x->reset();
+    EXPECT_THROW(x->read(), file_not_found);
+}
+
+TEST(Node, AProbeThatFailsOtherwiseIsTriedAgain) {
+    mounted_dir m("NODE_REPROBE");
+    pack_member damaged = member("inner", "bytes");
+    damaged.damage_digest = true;
+    write_file(m.dir / "pack", make_pack({damaged}));
+    const auto x = node::get(m / "pack/inner/x");
+    // Each use probes pack/inner again, which reads the damaged member again.
+    EXPECT_THROW(x->read(), data_error);
+    EXPECT_THROW(x->read(), data_error);
 }
 
 TEST(Node, TheCacheSharesHeldNodesAndKeepsNoneAlive) {

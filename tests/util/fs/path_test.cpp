@@ -120,6 +120,12 @@ TEST_F(PathTest, WritesGoToTheFirstAlternativeOnly) {
     }
     EXPECT_EQ(read_file(dir_a / "g"), "direct");
     EXPECT_FALSE(boost::filesystem::exists(dir_b / "g"));
+    // A first alternative that cannot be opened for writing ends the search.
+    boost::filesystem::create_directory(dir_a.path() / "d");
+    log_capture log;
+    EXPECT_EQ(path(both("d")).open_streambuf(fs::open_mode::write), nullptr);
+    EXPECT_EQ(log.count(2, "file not found"), 1);
+    EXPECT_FALSE(boost::filesystem::exists(dir_b / "d"));
     p.remove();
     EXPECT_FALSE(p.exists());
 }

@@ -78,6 +78,20 @@ TEST(ResArchive, ReadsEveryVersionAndMagic) {
     }
 }
 
+TEST(ResArchive, PositionsWrapAroundModulo2To32) {
+    // The base offset lies 256 bytes "before" the start of the file; the directory offset and the
+    // member's offset add them back, so both positions only come right modulo 2^32.
+    pack_member m = member("w", "wrapped");
+    m.offset = 256;
+    std::string bytes = make_pack({m});
+    bytes.resize(bytes.size() - 8);
+    fs_test::put_u32(bytes, 7 + 256);                          // the directory follows 7 stored bytes
+    fs_test::put_u32(bytes, static_cast<std::uint32_t>(20 - 256));  // after the 20-byte header
+    const auto archive = open_pack(bytes);
+    ASSERT_TRUE(archive->is_open());
+    EXPECT_EQ(archive->read("w"), "wrapped");
+}
+
 TEST(ResArchive, DigestsAreCheckedFromVersionOne) {
     pack_member damaged = member("x", "payload", true);
     damaged.damage_digest = true;
