@@ -431,13 +431,16 @@ protected:
 
     // Answers the end-game question with Y, types a name into the high-score
     // table, leaves the table, opens the main menu on the title and chooses
-    // "Quit" (End moves the cursor to the last item). All go at once: the
-    // events queue up in order, and the typed text is there for the name
-    // field because SDL has text input on from its start until the field
-    // turns it off.
+    // "Quit" (End moves the cursor to the last item). The game step reads
+    // every event queued when it runs, so the keys meant for the high-score
+    // screen wait until the step that took the answer is long over; from
+    // there on the events queue up in order, and the typed text is there for
+    // the name field because SDL has text input on from its start until the
+    // field turns it off.
     void end_game_and_quit(Game& game, const std::string& name)
     {
         display_.keys("Escape y");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         if (!name.empty())
             display_.type(name);
         display_.keys("Return space space End Return");
