@@ -39,8 +39,8 @@ void put_u32(std::ostream& out, std::uint32_t value) {
 
 void bin_istream::fail(const std::string& message) const {
     parse_error e;
-    e << stream_pos_info_tag(static_cast<int>(stream->tellg()))
-      << error_description_info_tag(message);
+    e << stream_pos_info(static_cast<int>(stream->tellg()))
+      << error_description_info(message);
     // The recorded location is part of the error's diagnostic text, so it is fixed here.
     throw_at(e, BOOST_CURRENT_FUNCTION, "util/bin_istream.cpp", 107);
 }

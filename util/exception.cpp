@@ -21,11 +21,11 @@ void exception::log_exception(int level) const noexcept {
 }
 
 error::error(const std::string& description) {
-    *this << error_description_info_tag(description);
+    *this << error_description_info(description);
 }
 
 error::error(const std::string& format, const std::string& argument) {
-    *this << error_description_info_tag((boost::format(format) % argument).str());
+    *this << error_description_info((boost::format(format) % argument).str());
 }
 
 data_error::data_error(const std::string& description) : error(description) {}
@@ -35,18 +35,18 @@ data_error::data_error(const std::string& format, const std::string& argument)
 
 parse_error::parse_error(const std::string& file_name, int line, int column,
                          const std::string& description) {
-    *this << file_name_info_tag(file_name) << line_info_tag(line) << column_info_tag(column)
-          << error_description_info_tag(description);
+    *this << file_name_info(file_name) << line_info(line) << column_info(column)
+          << error_description_info(description);
 }
 
 parse_error::parse_error(const std::string& file_name, int stream_position,
                          const std::string& description) {
-    *this << file_name_info_tag(file_name) << stream_pos_info_tag(stream_position)
-          << error_description_info_tag(description);
+    *this << file_name_info(file_name) << stream_pos_info(stream_position)
+          << error_description_info(description);
 }
 
 file_not_found::file_not_found(const std::string& file_name) {
-    *this << file_name_info_tag(file_name);
+    *this << file_name_info(file_name);
 }
 
 const char* file_not_found::what() const noexcept {

@@ -11,14 +11,20 @@
 
 namespace morvane {
 
-// Records attached to engine exceptions (at most one per kind), e.g.
-// `throw_at(file_not_found(name), ...)` or `e << file_name_info_tag(name)`, read back with
-// `boost::get_error_info<line_info_tag>(e)`.
-typedef boost::error_info<struct line_info, int> line_info_tag;                  // line in a text
-typedef boost::error_info<struct column_info, int> column_info_tag;              // column in that line
-typedef boost::error_info<struct file_name_info, std::string> file_name_info_tag;
-typedef boost::error_info<struct stream_pos_info, int> stream_pos_info_tag;      // a stream's tellg
-typedef boost::error_info<struct error_description_info, std::string> error_description_info_tag;
+// Tags of the records attached to engine exceptions (at most one record per tag), and the record
+// types made from them, e.g. `throw_at(file_not_found(name), ...)` or `e << file_name_info(name)`,
+// read back with `boost::get_error_info<line_info>(e)`.
+struct line_info_tag;               // line number in a text being parsed
+struct column_info_tag;             // column number in that line
+struct file_name_info_tag;          // name of the file concerned
+struct stream_pos_info_tag;         // position in a stream (its tellg)
+struct error_description_info_tag;  // the description of the failure
+
+typedef boost::error_info<line_info_tag, int> line_info;
+typedef boost::error_info<column_info_tag, int> column_info;
+typedef boost::error_info<file_name_info_tag, std::string> file_name_info;
+typedef boost::error_info<stream_pos_info_tag, int> stream_pos_info;
+typedef boost::error_info<error_description_info_tag, std::string> error_description_info;
 
 // Root of the tree: a Boost.Exception (records, throw location) and a std::exception (what() gives
 // the standard library's default text). Thrown through boost::throw_exception or

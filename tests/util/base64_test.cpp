@@ -85,7 +85,7 @@ TEST(Base64, IllegalCharactersThrowWithTheirLines)
             base64_decode(c.text);
             ADD_FAILURE() << "no exception for " << c.text;
         } catch (const data_error& e) {
-            const std::string* description = boost::get_error_info<error_description_info_tag>(e);
+            const std::string* description = boost::get_error_info<error_description_info>(e);
             ASSERT_NE(description, nullptr);
             EXPECT_EQ(*description, "Illegal base64 character");
             const int* line = boost::get_error_info<boost::throw_line>(e);

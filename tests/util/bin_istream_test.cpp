@@ -130,11 +130,11 @@ TEST(BinStream, FailThrowsParseErrorWithPositionAndMessage) {
         reader.fail("Bad header");
         FAIL() << "fail returned";
     } catch (const parse_error& e) {
-        ASSERT_NE(boost::get_error_info<stream_pos_info_tag>(e), nullptr);
-        EXPECT_EQ(*boost::get_error_info<stream_pos_info_tag>(e), 3);
-        ASSERT_NE(boost::get_error_info<error_description_info_tag>(e), nullptr);
-        EXPECT_EQ(*boost::get_error_info<error_description_info_tag>(e), "Bad header");
-        EXPECT_EQ(boost::get_error_info<file_name_info_tag>(e), nullptr);
+        ASSERT_NE(boost::get_error_info<stream_pos_info>(e), nullptr);
+        EXPECT_EQ(*boost::get_error_info<stream_pos_info>(e), 3);
+        ASSERT_NE(boost::get_error_info<error_description_info>(e), nullptr);
+        EXPECT_EQ(*boost::get_error_info<error_description_info>(e), "Bad header");
+        EXPECT_EQ(boost::get_error_info<file_name_info>(e), nullptr);
         EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 107);
         EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/bin_istream.cpp");
     }
@@ -147,7 +147,7 @@ TEST(BinStream, FailOnAFailedStreamRecordsMinusOne) {
     try {
         bin_istream(in).fail("Short");
     } catch (const parse_error& e) {
-        EXPECT_EQ(*boost::get_error_info<stream_pos_info_tag>(e), -1);
+        EXPECT_EQ(*boost::get_error_info<stream_pos_info>(e), -1);
     }
 }
 

@@ -56,7 +56,7 @@ TEST(Exception, WhatTexts) {
 
 TEST(Exception, DefaultErrorHasNoRecordsAndNoLocationUntilThrown) {
     const error plain;
-    EXPECT_EQ(boost::get_error_info<error_description_info_tag>(plain), nullptr);
+    EXPECT_EQ(boost::get_error_info<error_description_info>(plain), nullptr);
     EXPECT_EQ(boost::get_error_info<boost::throw_line>(plain), nullptr);
     EXPECT_EQ(boost::get_error_info<boost::throw_file>(plain), nullptr);
     int line = 0;
@@ -73,24 +73,24 @@ TEST(Exception, DefaultErrorHasNoRecordsAndNoLocationUntilThrown) {
 
 TEST(Exception, ConstructorsAttachTheirRecords) {
     const parse_error at_line("maps.txt", 12, 7, "unexpected letter");
-    EXPECT_EQ(info<file_name_info_tag>(at_line), "maps.txt");
-    EXPECT_EQ(info<line_info_tag>(at_line), 12);
-    EXPECT_EQ(info<column_info_tag>(at_line), 7);
-    EXPECT_EQ(info<error_description_info_tag>(at_line), "unexpected letter");
-    EXPECT_EQ(boost::get_error_info<stream_pos_info_tag>(at_line), nullptr);
+    EXPECT_EQ(info<file_name_info>(at_line), "maps.txt");
+    EXPECT_EQ(info<line_info>(at_line), 12);
+    EXPECT_EQ(info<column_info>(at_line), 7);
+    EXPECT_EQ(info<error_description_info>(at_line), "unexpected letter");
+    EXPECT_EQ(boost::get_error_info<stream_pos_info>(at_line), nullptr);
 
     const parse_error at_position("archive", 4096, "truncated");
-    EXPECT_EQ(info<file_name_info_tag>(at_position), "archive");
-    EXPECT_EQ(info<stream_pos_info_tag>(at_position), 4096);
-    EXPECT_EQ(info<error_description_info_tag>(at_position), "truncated");
-    EXPECT_EQ(boost::get_error_info<line_info_tag>(at_position), nullptr);
+    EXPECT_EQ(info<file_name_info>(at_position), "archive");
+    EXPECT_EQ(info<stream_pos_info>(at_position), 4096);
+    EXPECT_EQ(info<error_description_info>(at_position), "truncated");
+    EXPECT_EQ(boost::get_error_info<line_info>(at_position), nullptr);
 
-    EXPECT_EQ(info<file_name_info_tag>(file_not_found("a/b")), "a/b");
-    EXPECT_EQ(info<error_description_info_tag>(data_error("bad base64")), "bad base64");
-    EXPECT_EQ(info<error_description_info_tag>(
+    EXPECT_EQ(info<file_name_info>(file_not_found("a/b")), "a/b");
+    EXPECT_EQ(info<error_description_info>(data_error("bad base64")), "bad base64");
+    EXPECT_EQ(info<error_description_info>(
                   error("Invalid sha512 checksum on file %s", "res/kelm.duskveil")),
               "Invalid sha512 checksum on file res/kelm.duskveil");
-    EXPECT_EQ(info<error_description_info_tag>(data_error("Bad entry '%s'", "x")), "Bad entry 'x'");
+    EXPECT_EQ(info<error_description_info>(data_error("Bad entry '%s'", "x")), "Bad entry 'x'");
     EXPECT_THROW(error("%s and %s", "one"), boost::io::too_few_args);
 }
 
@@ -121,7 +121,7 @@ TEST(Exception, ThrownObjectCanBeCopiedAsCurrentException) {
     try {
         boost::rethrow_exception(copy);
     } catch (const file_not_found& e) {
-        EXPECT_EQ(info<file_name_info_tag>(e), "gone.txt");
+        EXPECT_EQ(info<file_name_info>(e), "gone.txt");
         EXPECT_STREQ(e.what(), "file not found");
     }
 }
@@ -142,7 +142,8 @@ TEST(Exception, DiagnosticTextHasLocationTypeWhatAndRecords) {
     } catch (const file_not_found& e) {
         const std::string text = e.diagnostic_text();
         for (const char* part : {"exception_test.cpp(42)", "Throw in function",
-                                 "morvane::file_not_found", "file not found", "data/kelm/demo3"})
+                                 "morvane::file_not_found", "file not found",
+                                 "[morvane::file_name_info_tag*] = data/kelm/demo3"})
             EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
 }
@@ -177,7 +178,7 @@ const handled_case handled_cases[] = {
      "bad token"},
     {"file_not_found", [] { BOOST_THROW_EXCEPTION(file_not_found("x.bin")); }, true, "x.bin"},
     {"root exception", [] { BOOST_THROW_EXCEPTION(exception()); }, true, "morvane::exception"},
-    {"boost only", [] { throw boost_only() << error_description_info_tag("boost record"); }, true,
+    {"boost only", [] { throw boost_only() << error_description_info("boost record"); }, true,
      "boost record"},
     {"standard", [] { throw std::runtime_error("standard failure"); }, true, "] standard failure\n"},
     {"int", [] { throw 7; }, true, "] <unknown exception>\n"},

@@ -106,7 +106,7 @@ TEST(Hex, IllegalDigitsThrowDataError)
             hex_decode(utf8_of(text));
             ADD_FAILURE() << "no exception for " << utf8_of(text);
         } catch (const data_error& e) {
-            const std::string* description = boost::get_error_info<error_description_info_tag>(e);
+            const std::string* description = boost::get_error_info<error_description_info>(e);
             ASSERT_NE(description, nullptr);
             EXPECT_EQ(*description, "Illegal hex digit");
             const int* line = boost::get_error_info<boost::throw_line>(e);

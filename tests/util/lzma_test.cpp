@@ -51,8 +51,8 @@ void expect_failure(const std::string& input, const std::string& description, in
         lzma_decompress(input, out);
         FAIL() << "no exception for " << description;
     } catch (const E& e) {
-        ASSERT_NE(boost::get_error_info<error_description_info_tag>(e), nullptr);
-        EXPECT_EQ(*boost::get_error_info<error_description_info_tag>(e), description);
+        ASSERT_NE(boost::get_error_info<error_description_info>(e), nullptr);
+        EXPECT_EQ(*boost::get_error_info<error_description_info>(e), description);
         EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), line);
         EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/lzma.cpp");
     }

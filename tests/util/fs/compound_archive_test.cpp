@@ -33,7 +33,7 @@ TEST(CompoundArchive, WithoutMembersNothingIsThere) {
         archive.read("x");
         FAIL();
     } catch (const file_not_found& e) {
-        EXPECT_EQ(*boost::get_error_info<file_name_info_tag>(e), "x");
+        EXPECT_EQ(*boost::get_error_info<file_name_info>(e), "x");
         EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 20);
         EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/fs/compound_archive.cpp");
     }

@@ -163,7 +163,7 @@ TEST(DirArchive, AbsoluteModeTakesAbsolutePathsOnly) {
             archive.resolve(name);
             ADD_FAILURE() << name;
         } catch (const file_not_found& e) {
-            EXPECT_EQ(*boost::get_error_info<file_name_info_tag>(e), name);
+            EXPECT_EQ(*boost::get_error_info<file_name_info>(e), name);
         }
     }
     EXPECT_THROW(archive.list_prefix("x"), file_not_found);

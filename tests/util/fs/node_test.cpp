@@ -42,7 +42,7 @@ struct mounted_dir {
 };
 
 std::string file_name_of(const file_not_found& e) {
-    return *boost::get_error_info<file_name_info_tag>(e);
+    return *boost::get_error_info<file_name_info>(e);
 }
 
 TEST(Node, MountsAndNamesWithoutNodes) {

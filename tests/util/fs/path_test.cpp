@@ -42,7 +42,7 @@ std::string missing_name(const path& p) {
     try {
         p.read();
     } catch (const file_not_found& e) {
-        return *boost::get_error_info<file_name_info_tag>(e);
+        return *boost::get_error_info<file_name_info>(e);
     }
     return "<read did not throw>";
 }

@@ -33,7 +33,7 @@ pack_member member(const std::string& name, const std::string& content, bool com
 }
 
 std::string description(const boost::exception& e) {
-    const std::string* text = boost::get_error_info<error_description_info_tag>(e);
+    const std::string* text = boost::get_error_info<error_description_info>(e);
     return text ? *text : std::string();
 }
 
@@ -177,7 +177,7 @@ TEST(ResArchive, ClosedArchiveHasNothing) {
         archive->read("a");
         FAIL() << "closed archive read";
     } catch (const file_not_found& e) {
-        EXPECT_EQ(*boost::get_error_info<file_name_info_tag>(e), "a");
+        EXPECT_EQ(*boost::get_error_info<file_name_info>(e), "a");
         EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 124);
     }
 }

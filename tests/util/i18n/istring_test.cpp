@@ -180,7 +180,7 @@ TEST(Istring, PluralWithoutBracketIsAParseError) {
         format(make_table("en"), "%&1(", {"3"});
         FAIL() << "no parse_error";
     } catch (const parse_error& e) {
-        EXPECT_EQ(boost::get_error_info<error_description_info_tag>(e), nullptr);
+        EXPECT_EQ(boost::get_error_info<error_description_info>(e), nullptr);
         ASSERT_NE(boost::get_error_info<boost::throw_line>(e), nullptr);
         EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 55);
         EXPECT_EQ(std::string(*boost::get_error_info<boost::throw_file>(e)),

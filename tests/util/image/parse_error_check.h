@@ -17,8 +17,8 @@ template <typename Call>
     try {
         call();
     } catch (const parse_error& e) {
-        const std::string* text = boost::get_error_info<error_description_info_tag>(e);
-        const int* at = boost::get_error_info<stream_pos_info_tag>(e);
+        const std::string* text = boost::get_error_info<error_description_info>(e);
+        const int* at = boost::get_error_info<stream_pos_info>(e);
         if (!text || *text != description)
             return ::testing::AssertionFailure() << "description '" << (text ? *text : "<none>")
                                                  << "', expected '" << description << "'";
