@@ -1,14 +1,13 @@
 // Cost of drawing one frame through the Canvas: a screen of keyed 48 x 48
 // cells, the same with the maze's black fills, and a screen of text.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "game/canvas.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,30 +33,19 @@ class SpriteTable {
 public:
     SpriteTable()
     {
-        char pattern[] = "/tmp/kelm_canvas_bench_XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        dir_ = pattern;
         const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::create_directories(dir_ / "data/kelm");
         std::string bytes;
         for (int n = 0; n < morvane::kelm::sprite_count; ++n)
             bytes += image(n == morvane::kelm::font_sprite ? 256 : 48, 0x1234 + n);
-        std::FILE* file = std::fopen((dir_ / "data/kelm/graphics").c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        std::filesystem::current_path(dir_);
+        morvane::test_support::write_file(dir_.path() / "data/kelm/graphics", bytes);
+        std::filesystem::current_path(dir_.path());
         morvane::kelm::load_sprites();
         std::filesystem::current_path(previous);
     }
-    ~SpriteTable()
-    {
-        morvane::kelm::free_sprites();
-        std::filesystem::remove_all(dir_);
-    }
+    ~SpriteTable() { morvane::kelm::free_sprites(); }
 
 private:
-    std::filesystem::path dir_;
+    const morvane::test_support::temp_dir dir_;
 };
 
 struct Frame {

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/fs/res_archive.h"
 #include "util/lzma.h"
 

@@ -7,30 +7,27 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 namespace morvane::kelm {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using test_support::read_bytes;
+using test_support::write_file;
 
 class ConfigFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kelm_config_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        setenv("XDG_DATA_HOME", home_.path().c_str(), 1);
         clear_state();
         path_ = preference_directory() + "/config";
     }
-
-    void TearDown() override { std::filesystem::remove_all(home_); }
 
     static void clear_state()
     {
@@ -40,19 +37,7 @@ protected:
         highest_map = 0;
     }
 
-    void write_file(const Bytes& bytes) const
-    {
-        std::ofstream out(path_, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-
-    Bytes read_file() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string home_;
+    const test_support::temp_dir home_;
     std::string path_;
 };
 
@@ -87,7 +72,7 @@ TEST_F(ConfigFile, MissingFileLeavesEverythingZero)
 TEST_F(ConfigFile, Version3RoundTripsByteForByte)
 {
     const Bytes original = sample_file();
-    write_file(original);
+    write_file(path_, original);
     load_config();
     EXPECT_STREQ(high_scores[0].name, "Ann");
     EXPECT_EQ(high_scores[0].score, le32(original, 17));
@@ -97,7 +82,7 @@ TEST_F(ConfigFile, Version3RoundTripsByteForByte)
     EXPECT_EQ(highest_map, le32(original, 1001));
 
     save_config();
-    EXPECT_EQ(read_file(), original);
+    EXPECT_EQ(read_bytes(path_), original);
 }
 
 // The version byte decides which fields are read, whatever the file's length:
@@ -125,7 +110,7 @@ TEST_F(ConfigFile, TheVersionByteDecidesWhichFieldsAreRead)
         Bytes file = sample_file();
         file.resize(c.size);
         file[0] = c.version;
-        write_file(file);
+        write_file(path_, file);
         load_config();
         EXPECT_STREQ(high_scores[0].name, "Ann");
         EXPECT_EQ(high_scores[19].score, le32(file, 397));
@@ -134,7 +119,7 @@ TEST_F(ConfigFile, TheVersionByteDecidesWhichFieldsAreRead)
         EXPECT_EQ(highest_map, c.highest ? le32(file, 1001) : 0);
 
         save_config();
-        const Bytes saved = read_file();
+        const Bytes saved = read_bytes(path_);
         ASSERT_EQ(saved.size(), std::size_t(config_file_size));
         EXPECT_EQ(saved[0], 3);
         EXPECT_EQ(Bytes(saved.begin() + 1, saved.begin() + 401),
@@ -148,7 +133,7 @@ TEST_F(ConfigFile, ShortFileReadsMissingFieldsAsZero)
 {
     Bytes file = sample_file();
     file.resize(19);  // the first score is cut after two of its bytes
-    write_file(file);
+    write_file(path_, file);
     load_config();
     EXPECT_STREQ(high_scores[0].name, "Ann");
     EXPECT_EQ(high_scores[0].score, file[17] | file[18] << 8);
@@ -159,7 +144,7 @@ TEST_F(ConfigFile, ShortFileReadsMissingFieldsAsZero)
 
 TEST_F(ConfigFile, EmptyFileReadsAsZero)
 {
-    write_file({});
+    write_file(path_, Bytes{});
     load_config();
     EXPECT_EQ(high_scores[0].score, 0);
     EXPECT_EQ(highest_map, 0);
@@ -168,13 +153,13 @@ TEST_F(ConfigFile, EmptyFileReadsAsZero)
 TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile)
 {
     const Bytes original = sample_file();
-    write_file(original);
+    write_file(path_, original);
     load_config();
     high_scores[0].score = 123456;
     // The temporary file cannot be created where a directory stands.
     ASSERT_EQ(mkdir((path_ + ".new").c_str(), 0700), 0);
     save_config();
-    EXPECT_EQ(read_file(), original);
+    EXPECT_EQ(read_bytes(path_), original);
 }
 
 TEST_F(ConfigFile, SaveLeavesNoTemporaryFile)
@@ -190,8 +175,8 @@ TEST_F(ConfigFile, WithoutPreferenceDirectoryNothingIsReadOrWritten)
 {
     // A data home below a plain file cannot be created, so there is no
     // preference directory.
-    const std::string blocker = home_ + "/file";
-    std::ofstream(blocker) << "x";
+    const std::string blocker = home_.file("file");
+    write_file(blocker, "x");
     setenv("XDG_DATA_HOME", (blocker + "/below").c_str(), 1);
     EXPECT_EQ(preference_directory(), "");
     high_scores[0].score = 7;

@@ -35,7 +35,7 @@ protected:
 
     static void write_demo(int number, const Bytes& bytes)
     {
-        testing::write_file(demo_path(number).string(), std::string(bytes.begin(), bytes.end()));
+        test_support::write_file(demo_path(number), bytes);
     }
 
     static void draw()
@@ -63,12 +63,12 @@ TEST_F(DemoFiles, ARecordingBeginsWithItsStartMap)
     EXPECT_TRUE(demo_recording_active());
     demo_write_byte(0x2A);
     stop_demo_recording();
-    EXPECT_EQ(testing::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0, 0x2A}));
+    EXPECT_EQ(test_support::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0, 0x2A}));
 
     // A new recording replaces the old one.
     ASSERT_TRUE(start_demo_recording(0, 300));
     stop_demo_recording();
-    EXPECT_EQ(testing::read_bytes(preference_file("demo0")), (Bytes{44, 1, 0, 0}));
+    EXPECT_EQ(test_support::read_bytes(preference_file("demo0")), (Bytes{44, 1, 0, 0}));
 }
 
 TEST_F(DemoFiles, WithoutAPreferenceDirectoryNothingIsRecorded)
@@ -81,7 +81,7 @@ TEST_F(DemoFiles, WithoutAPreferenceDirectoryNothingIsRecorded)
     EXPECT_FALSE(demo_recording_active());  // the previous recording was closed
     demo_write_byte(7);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    EXPECT_EQ(testing::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(test_support::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0}));
 }
 
 TEST_F(DemoFiles, ADemoThatCannotPlayLeavesNoLevelToStepOrDraw)

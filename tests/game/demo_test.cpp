@@ -3,54 +3,21 @@
 #include "game/demo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
+
+#include "tests/game/level_fixtures.h"
 
 namespace morvane::kelm {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using testing::Bytes;
 
+// Each test begins with an empty demo file and no demo open, and ends with none open.
 class DemoStream : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kelm_demo_XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_NE(fd, -1);
-        close(fd);
-        path_ = pattern;
-    }
-
-    void TearDown() override
-    {
-        stop_demo_recording();
-        stop_demo_playback();
-        std::remove(path_.c_str());
-    }
-
-    void record() { begin_demo_recording(std::fopen(path_.c_str(), "wb")); }
-
-    void play(const Bytes& bytes)
-    {
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        begin_demo_playback(std::fopen(path_.c_str(), "rb"));
-    }
-
-    Bytes written()
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string path_;
+    const testing::DemoFile demo;
 };
 
 TEST(RandomRules, MapRandomNumbersToDecisions)
@@ -69,19 +36,19 @@ TEST_F(DemoStream, WithNoDemoOpenNothingIsReadOrWritten)
     EXPECT_FALSE(demo_recording_active());
     EXPECT_EQ(demo_read_byte(), 0);
     demo_write_byte(9);
-    EXPECT_TRUE(written().empty());
+    EXPECT_TRUE(demo.bytes().empty());
 }
 
 TEST_F(DemoStream, RecordingWritesTheLowBytesOfTheDecisions)
 {
-    record();
+    demo.record();
     EXPECT_TRUE(demo_recording_active());
     demo_write_byte(0x1FE);
     demo_write_byte(-1);
     demo_write_byte(3);
     stop_demo_recording();
     EXPECT_FALSE(demo_recording_active());
-    EXPECT_EQ(written(), (Bytes{0xFE, 0xFF, 3}));
+    EXPECT_EQ(demo.bytes(), (Bytes{0xFE, 0xFF, 3}));
 }
 
 TEST_F(DemoStream, RecordedRandomRecordsTheDecidedValueNotTheRandomNumber)
@@ -92,19 +59,19 @@ TEST_F(DemoStream, RecordedRandomRecordsTheDecidedValueNotTheRandomNumber)
     const int r3 = std::rand();
 
     std::srand(77);
-    record();
+    demo.record();
     EXPECT_EQ(recorded_random(random_direction_rule), r1 & 3);
     EXPECT_EQ(recorded_random(random_vertical_rule), (r2 & 1) ? 0 : 2);
     EXPECT_EQ(recorded_random(random_horizontal_rule), (r3 & 1) ? 1 : 3);
     stop_demo_recording();
-    EXPECT_EQ(written(), (Bytes{static_cast<unsigned char>(r1 & 3),
+    EXPECT_EQ(demo.bytes(), (Bytes{static_cast<unsigned char>(r1 & 3),
                                 static_cast<unsigned char>((r2 & 1) ? 0 : 2),
                                 static_cast<unsigned char>((r3 & 1) ? 1 : 3)}));
 }
 
 TEST_F(DemoStream, PlaybackAnswersStoredBytesUnchangedWithoutCallingRand)
 {
-    play({2, 200, 255});
+    demo.play({2, 200, 255});
     std::srand(5);
     const int next = std::rand();
     std::srand(5);
@@ -117,7 +84,7 @@ TEST_F(DemoStream, PlaybackAnswersStoredBytesUnchangedWithoutCallingRand)
 
 TEST_F(DemoStream, TheEndOfThePlaybackAnswersZeroOnceAndClosesIt)
 {
-    play({7});
+    demo.play({7});
     EXPECT_EQ(demo_read_byte(), 7);
     EXPECT_TRUE(demo_playing());
     EXPECT_EQ(demo_read_byte(), 0);
@@ -133,7 +100,7 @@ TEST_F(DemoStream, TheEndOfThePlaybackAnswersZeroOnceAndClosesIt)
 
 TEST_F(DemoStream, AnEndedPlaybackRecordsNothing)
 {
-    play({});
+    demo.play({});
     EXPECT_EQ(recorded_random(random_direction_rule), 0);
     EXPECT_FALSE(demo_playing());
     EXPECT_FALSE(demo_recording_active());
@@ -141,18 +108,18 @@ TEST_F(DemoStream, AnEndedPlaybackRecordsNothing)
 
 TEST_F(DemoStream, StartingOneSideClosesTheOther)
 {
-    play({1, 2, 3});
-    record();
+    demo.play({1, 2, 3});
+    demo.record();
     EXPECT_FALSE(demo_playing());
     EXPECT_TRUE(demo_recording_active());
-    play({4});
+    demo.play({4});
     EXPECT_FALSE(demo_recording_active());
     EXPECT_EQ(demo_read_byte(), 4);
 }
 
 TEST_F(DemoStream, ANullFileLeavesNothingOpen)
 {
-    record();
+    demo.record();
     begin_demo_playback(nullptr);
     EXPECT_FALSE(demo_playing());
     EXPECT_FALSE(demo_recording_active());
@@ -167,15 +134,15 @@ TEST_F(DemoStream, ARecordedStreamReplaysTheSameDecisions)
     const RandomRule rules[] = {random_direction_rule, random_vertical_rule,
                                 random_horizontal_rule};
     std::srand(2026);
-    record();
+    demo.record();
     std::vector<int> decided;
     for (int i = 0; i < 300; ++i)
         decided.push_back(recorded_random(rules[i % 3]));
     stop_demo_recording();
 
-    const Bytes bytes = written();
+    const Bytes bytes = demo.bytes();
     ASSERT_EQ(bytes.size(), decided.size());
-    play(bytes);
+    demo.play(bytes);
     std::srand(1);
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(recorded_random(rules[i % 3]), decided[i]) << i;

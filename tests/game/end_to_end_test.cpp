@@ -26,8 +26,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +39,8 @@
 #include "game/game_loop.h"
 #include "game/player.h"
 #include "tests/game/level_fixtures.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 // Last, for its types only (the functions are looked up at run time): its
 // macros, such as None, Bool and Status, would break the headers above.
@@ -52,18 +52,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
-
-Bytes read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string read_text(const fs::path& path)
-{
-    const Bytes bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using test_support::read_bytes;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 bool on_path(const std::string& program)
 {
@@ -76,26 +68,6 @@ bool on_path(const std::string& program)
     }
     return false;
 }
-
-// A fresh directory, removed with everything in it when it goes.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/kelm_e2e_XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A child process with its own working directory, environment additions and
 // output files; killed at once if it is still running when the object goes.
@@ -261,7 +233,7 @@ public:
     }
 
 private:
-    TempDir dir_;
+    temp_dir dir_;
     fs::path log_;
     std::unique_ptr<Process> server_;
     std::string name_;
@@ -269,7 +241,7 @@ private:
 
 // The game's preference file names under a fresh XDG_DATA_HOME.
 struct Preferences {
-    TempDir home;
+    temp_dir home;
     fs::path directory() const { return home.path() / "Morvane/Kelm"; }
     fs::path config() const { return directory() / "config"; }
     fs::path demo0() const { return directory() / "demo0"; }
@@ -294,7 +266,7 @@ public:
     }
 
     Process& process() { return process_; }
-    std::string output() const { return read_text(output_); }
+    std::string output() const { return read_file(output_); }
 
     // Whether the game holds its recording open: from the start of a game
     // until its first cleared map or lost life.
@@ -380,7 +352,7 @@ private:
 // the file.
 std::pair<std::string, bool> replay(const fs::path& demo)
 {
-    const TempDir dir;
+    const temp_dir dir;
     fs::create_directories(dir.path() / "data/kelm");
     fs::copy_file(demo, dir.path() / "data/kelm/demo0");
     const fs::path previous = fs::current_path();
@@ -406,7 +378,7 @@ protected:
     {
         if (!on_path("Xvfb") || !on_path("xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool (Debian packages xvfb and xdotool)";
-        ASSERT_FALSE(display_.name().empty()) << read_text(display_.log());
+        ASSERT_FALSE(display_.name().empty()) << read_file(display_.log());
     }
 
     // Starts the game and waits for its window.
@@ -466,7 +438,7 @@ TEST_F(EndToEnd, AGameFromSectionOneToTheHighScoreTableAndASecondRunThatReadsItB
         EXPECT_TRUE(game->process().running());
         end_game_and_quit(*game, "Kelm Tester");
     }
-    const ConfigFile first(read_file(preferences_.config()));
+    const ConfigFile first(read_bytes(preferences_.config()));
     ASSERT_TRUE(first.complete());
     EXPECT_EQ(first.version(), 3);
     EXPECT_EQ(first.name(0), "Kelm Tester");
@@ -482,7 +454,7 @@ TEST_F(EndToEnd, AGameFromSectionOneToTheHighScoreTableAndASecondRunThatReadsItB
     EXPECT_EQ(first.highest_map(), 0);
 
     // The recording holds the game's first map up to the lost life.
-    const Bytes demo = read_file(preferences_.demo0());
+    const Bytes demo = read_bytes(preferences_.demo0());
     ASSERT_GT(demo.size(), 4u);
     EXPECT_EQ(Bytes(demo.begin(), demo.begin() + 4), (Bytes{1, 0, 0, 0}));
     EXPECT_EQ(replay(preferences_.demo0()), std::make_pair(std::string("lost"), true));
@@ -492,7 +464,7 @@ TEST_F(EndToEnd, AGameFromSectionOneToTheHighScoreTableAndASecondRunThatReadsItB
         start_game_from_section_one(*game);
         end_game_and_quit(*game, "Second Run");
     }
-    const ConfigFile second(read_file(preferences_.config()));
+    const ConfigFile second(read_bytes(preferences_.config()));
     ASSERT_TRUE(second.complete());
     // The first run's entry and statistics came back from the file.
     EXPECT_EQ(second.name(0), "Kelm Tester");
@@ -501,20 +473,18 @@ TEST_F(EndToEnd, AGameFromSectionOneToTheHighScoreTableAndASecondRunThatReadsItB
     EXPECT_LE(second.score(1), second.score(0));
     EXPECT_EQ(second.deaths(1), 3);
     EXPECT_EQ(second.points(1), first.points(1) + second.score(1));
-    const Bytes second_demo = read_file(preferences_.demo0());
+    const Bytes second_demo = read_bytes(preferences_.demo0());
     ASSERT_GE(second_demo.size(), 4u);
     EXPECT_EQ(Bytes(second_demo.begin(), second_demo.begin() + 4), (Bytes{1, 0, 0, 0}));
 }
 
 TEST_F(EndToEnd, ClosingTheWindowMidGameEndsWithCodeZeroAndLeavesTheConfigFile)
 {
-    fs::create_directories(preferences_.directory());
     Bytes config(1021, 0);
     config[0] = 3;
     std::memcpy(&config[1], "Keep Me", 7);
     config[17] = 123;
-    std::ofstream(preferences_.config(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(config.data()), std::streamsize(config.size()));
+    write_file(preferences_.config(), config);
     struct stat before {};
     ASSERT_EQ(stat(preferences_.config().c_str(), &before), 0);
 
@@ -527,13 +497,13 @@ TEST_F(EndToEnd, ClosingTheWindowMidGameEndsWithCodeZeroAndLeavesTheConfigFile)
     ASSERT_TRUE(code.has_value()) << "still running after the window closed";
     EXPECT_EQ(*code, 0) << game->output();
 
-    EXPECT_EQ(read_file(preferences_.config()), config);
+    EXPECT_EQ(read_bytes(preferences_.config()), config);
     struct stat after {};
     ASSERT_EQ(stat(preferences_.config().c_str(), &after), 0);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     // The recording was closed at exit with what it held so far.
-    const Bytes demo = read_file(preferences_.demo0());
+    const Bytes demo = read_bytes(preferences_.demo0());
     ASSERT_GT(demo.size(), 4u);
     EXPECT_EQ(Bytes(demo.begin(), demo.begin() + 4), (Bytes{1, 0, 0, 0}));
 }
@@ -553,17 +523,17 @@ void copy_data_without(const fs::path& dir, const std::vector<std::string>& miss
 
 TEST_F(EndToEnd, WithoutTheSpriteFileTheGameStillPlaysAndQuits)
 {
-    const TempDir dir;
+    const temp_dir dir;
     copy_data_without(dir.path(), {"graphics"});
     const auto game = start(dir.path());
     start_game_from_section_one(*game);
     end_game_and_quit(*game, "");
-    EXPECT_TRUE(ConfigFile(read_file(preferences_.config())).complete());
+    EXPECT_TRUE(ConfigFile(read_bytes(preferences_.config())).complete());
 }
 
 TEST(Program, AMissingSoundFileEndsStartUpWithItsLineAndCodeOne)
 {
-    const TempDir dir;
+    const temp_dir dir;
     copy_data_without(dir.path(), {"sounds/ghost.wav"});
     const Preferences preferences;
     Game game(preferences, dir.path(), "");

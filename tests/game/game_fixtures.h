@@ -10,8 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,12 +156,6 @@ inline bool box_shown(int x, int y, int columns, int rows)
             return false;
     }
     return true;
-}
-
-inline Bytes read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The test sprite file with the box pieces at their true sizes (fill 16 x 16,

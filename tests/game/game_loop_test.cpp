@@ -154,7 +154,7 @@ TEST_F(WholeGame, FromTheFirstSectionMapOneComesFirstThenMapZero)
     EXPECT_EQ(scores_[3], 3 * 150);
     EXPECT_EQ(level_stats[1].points, 150);
     // The recording of the game holds its first map only.
-    const testing::Bytes demo = testing::read_bytes(preference_file("demo0"));
+    const testing::Bytes demo = test_support::read_bytes(preference_file("demo0"));
     ASSERT_GE(demo.size(), 6u);
     EXPECT_EQ(testing::Bytes(demo.begin(), demo.begin() + 4), (testing::Bytes{1, 0, 0, 0}));
 }
@@ -169,7 +169,7 @@ TEST_F(WholeGame, AfterTheLastMapTheGameGoesOnWithMapZero)
     EXPECT_EQ(level_stats[49].completions, 1);
     EXPECT_EQ(level_stats[3].deaths, 1);  // the question answered yes counts a death
     EXPECT_EQ(lives, 0);
-    EXPECT_EQ(testing::read_bytes(preference_file("demo0")).at(0), 45);
+    EXPECT_EQ(test_support::read_bytes(preference_file("demo0")).at(0), 45);
 }
 
 // A map cleared in the step that also lost the life counts as cleared: the
@@ -193,7 +193,7 @@ TEST_F(WholeGame, TheNameTypedAtTheEndIsInTheFileWritten)
     play(0, {Move::clear, Move::quit}, "Zoe 1");
     EXPECT_EQ(scores_[1], 150);
     ASSERT_LT(score, 256);  // the dots of the step that asked the question at most
-    const testing::Bytes file = testing::read_bytes(preference_file("config"));
+    const testing::Bytes file = test_support::read_bytes(preference_file("config"));
     ASSERT_EQ(file.size(), 1021u);
     const auto entry = [&file](int i) {
         return std::string(reinterpret_cast<const char*>(&file[1 + 20 * i]));

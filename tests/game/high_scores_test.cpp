@@ -208,7 +208,7 @@ TEST_F(HighScores, AQualifyingScoreIsNamedSavedAndShown)
 
     EXPECT_STREQ(high_scores[1].name, "Kit");
     EXPECT_EQ(testing::queued_events(), 0);
-    const testing::Bytes file = testing::read_bytes(preference_file("config"));
+    const testing::Bytes file = test_support::read_bytes(preference_file("config"));
     ASSERT_EQ(file.size(), 1021u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[1 + 20])), "Kit");
     EXPECT_EQ(file[1 + 20 + 16] | file[1 + 20 + 17] << 8, 250);
@@ -228,7 +228,7 @@ TEST_F(HighScores, ALowScoreShowsTheTableAndStillWritesTheFile)
     push_key(SDLK_SPACE);
     high_score_screen();
     EXPECT_EQ(high_scores[19].score, 500);
-    const testing::Bytes file = testing::read_bytes(preference_file("config"));
+    const testing::Bytes file = test_support::read_bytes(preference_file("config"));
     ASSERT_EQ(file.size(), 1021u);
     EXPECT_EQ(file[401 + 12 * 7], 3);
     EXPECT_EQ(text_at(88, 80 + 16 * 19, 30), "20. P19                    500");

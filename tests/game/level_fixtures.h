@@ -3,12 +3,7 @@
 // snapshots of every object for step-by-step comparisons.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -22,6 +17,8 @@
 #include "game/score.h"
 #include "game/spawn.h"
 #include "game/step.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 namespace morvane::kelm::testing {
 
@@ -74,23 +71,15 @@ inline void take_step(int input)
     set_direction_reader({});
 }
 
-// A temporary file for demo bytes, removed when it goes.
+// A temporary file for demo bytes, empty at first, removed when it goes;
+// a recording or playback still open on it is stopped first.
 class DemoFile {
 public:
-    DemoFile()
-    {
-        char pattern[] = "/tmp/kelm_demo_XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd == -1)
-            std::abort();
-        close(fd);
-        path_ = pattern;
-    }
+    DemoFile() : path_(dir_.file("demo")) { test_support::write_file(path_, ""); }
     ~DemoFile()
     {
         stop_demo_recording();
         stop_demo_playback();
-        std::remove(path_.c_str());
     }
     DemoFile(const DemoFile&) = delete;
     DemoFile& operator=(const DemoFile&) = delete;
@@ -99,18 +88,14 @@ public:
     void play() const { begin_demo_playback(std::fopen(path_.c_str(), "rb")); }
     void play(const Bytes& bytes) const
     {
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        test_support::write_file(path_, bytes);
         play();
     }
-    Bytes bytes() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    Bytes bytes() const { return test_support::read_bytes(path_); }
 
 private:
-    std::string path_;
+    const test_support::temp_dir dir_;
+    const std::string path_;
 };
 
 // What can be seen of one object.

@@ -2,14 +2,13 @@
 // directory: sprite files of the game's format and short WAV sounds.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 namespace morvane::kelm::testing {
 
@@ -39,15 +38,6 @@ inline std::string image_bytes(const TestImage& image)
         bytes += char(v >> 8);
     }
     return bytes;
-}
-
-inline void write_file(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
 }
 
 // The 5-5-5 value that marks glyph c of the test font: distinct for each glyph.
@@ -97,43 +87,25 @@ inline std::string wav_bytes(int samples = 441)
     return "RIFF" + u32(std::uint32_t(body.size())) + body;
 }
 
-// Headless media drivers unless the caller chose others: there is no display
-// or sound card where the tests run.
-inline void use_dummy_drivers()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
 // A fresh temporary directory made the working directory, holding
 // "data/kelm/sounds/"; the previous working directory comes back and the
 // directory is removed when it goes.
 class TempWorkDir {
 public:
-    TempWorkDir()
+    TempWorkDir() : previous_(std::filesystem::current_path())
     {
-        use_dummy_drivers();
-        char pattern[] = "/tmp/kelm_media_XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        path_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::create_directories(path_ / "data/kelm/sounds");
-        std::filesystem::current_path(path_);
+        std::filesystem::create_directories(dir_.path() / "data/kelm/sounds");
+        std::filesystem::current_path(dir_.path());
     }
-    ~TempWorkDir()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-    }
+    ~TempWorkDir() { std::filesystem::current_path(previous_); }
     TempWorkDir(const TempWorkDir&) = delete;
     TempWorkDir& operator=(const TempWorkDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return dir_.path(); }
 
     void write_sprites(const std::string& bytes) const
     {
-        write_file((path_ / "data/kelm/graphics").string(), bytes);
+        test_support::write_file(dir_.path() / "data/kelm/graphics", bytes);
     }
 
     // Writes the six sound files, except the one named skip.
@@ -142,12 +114,12 @@ public:
         for (const char* name : {"blink.wav", "crystal.wav", "ghost.wav", "boomx1.wav", "bang.wav",
                                  "fanfar1.wav"}) {
             if (name != skip)
-                write_file((path_ / "data/kelm/sounds" / name).string(), wav_bytes());
+                test_support::write_file(dir_.path() / "data/kelm/sounds" / name, wav_bytes());
         }
     }
 
 private:
-    std::filesystem::path path_;
+    test_support::temp_dir dir_;
     std::filesystem::path previous_;
 };
 

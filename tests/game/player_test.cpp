@@ -192,7 +192,7 @@ TEST_F(PlayerTest, Sounds)
     testing::TempWorkDir work;
     // Long sounds that are still playing when counted.
     for (int effect = 0; effect < sound_count; ++effect) {
-        testing::write_file((work.path() / "data/kelm/sounds" / sound_names[effect]).string(),
+        test_support::write_file(work.path() / "data/kelm/sounds" / sound_names[effect],
                             testing::wav_bytes(22050 * 4 + 100 * effect));
     }
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);

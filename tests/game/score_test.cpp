@@ -81,7 +81,7 @@ TEST(AddScore, PlaysTheExtraLifeSoundOnceHoweverManyThousandsAreCrossed)
     testing::TempWorkDir work;
     work.write_sounds();
     // Long enough to be still playing when counted.
-    testing::write_file((work.path() / "data/kelm/sounds/crystal.wav").string(),
+    test_support::write_file(work.path() / "data/kelm/sounds/crystal.wav",
                         testing::wav_bytes(22050 * 5));
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
     ASSERT_TRUE(load_sounds());

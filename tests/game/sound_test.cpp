@@ -49,7 +49,7 @@ TEST_F(Sounds, TwoEffectsInOneStepTakeTwoChannels)
     dir_.write_sounds();
     // Five seconds each, so neither has ended when the channels are counted.
     for (const char* name : {"blink.wav", "crystal.wav"})
-        testing::write_file((dir_.path() / "data/kelm/sounds" / name).string(),
+        test_support::write_file(dir_.path() / "data/kelm/sounds" / name,
                             testing::wav_bytes(5 * 22050));
     ASSERT_TRUE(load_sounds());
     play_sound(sound_extra_life);
@@ -85,7 +85,7 @@ TEST_F(Sounds, AMissingFileEndsLoadingWithItsName)
 TEST_F(Sounds, AFileThatIsNoWaveFails)
 {
     dir_.write_sounds();
-    testing::write_file((dir_.path() / "data/kelm/sounds/blink.wav").string(), "RIFF....junk");
+    test_support::write_file(dir_.path() / "data/kelm/sounds/blink.wav", "RIFF....junk");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(load_sounds());
     const std::string line = ::testing::internal::GetCapturedStderr();

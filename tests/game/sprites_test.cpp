@@ -30,7 +30,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 File open_bytes(const TempWorkDir& dir, const std::string& bytes)
 {
     const std::string path = (dir.path() / "image").string();
-    testing::write_file(path, bytes);
+    test_support::write_file(path, bytes);
     return File(std::fopen(path.c_str(), "rb"));
 }
 

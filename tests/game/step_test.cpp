@@ -31,7 +31,7 @@ protected:
     testing::Bytes recorded() const
     {
         stop_demo_recording();
-        return testing::read_bytes(preference_file("demo0"));
+        return test_support::read_bytes(preference_file("demo0"));
     }
 };
 

@@ -185,7 +185,7 @@ protected:
 
     static std::string demo_path(int n) { return "data/kelm/demo" + std::to_string(n); }
 
-    static void write_demo(int n, const std::string& bytes) { testing::write_file(demo_path(n), bytes); }
+    static void write_demo(int n, const std::string& bytes) { test_support::write_file(demo_path(n), bytes); }
 
     static void clear_frame()
     {
@@ -394,7 +394,7 @@ TEST_F(TitleScreen, ASectionStartsAGameAndTheTitleComesBackAfterIt)
     EXPECT_EQ(current_map, 5);
     EXPECT_EQ(level_stats[5].deaths, 1);
     EXPECT_STREQ(high_scores[0].name, "ME");
-    const testing::Bytes recording = testing::read_bytes(preference_file("demo0"));
+    const testing::Bytes recording = test_support::read_bytes(preference_file("demo0"));
     ASSERT_GE(recording.size(), 4u);
     EXPECT_EQ(testing::Bytes(recording.begin(), recording.begin() + 4),
               (testing::Bytes{5, 0, 0, 0}));

@@ -47,7 +47,6 @@ class Video : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::use_dummy_drivers();
         SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
@@ -147,7 +146,6 @@ TEST_F(Video, ANewModeReplacesEveryHandle)
 
 TEST(VideoFailure, AnswersTrueAndPresentsNothing)
 {
-    testing::use_dummy_drivers();
     // With no video driver to be had no window can be made.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = driver ? driver : "";

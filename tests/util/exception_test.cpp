@@ -1,8 +1,6 @@
 // Tests of the engine's exception tree, its records and the catch-all handler.
 #include "util/exception.h"
 
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -13,26 +11,15 @@
 #include <boost/exception_ptr.hpp>
 #include <gtest/gtest.h>
 
+#include "tests/support/captured_stderr.h"
+#include "tests/support/log_capture.h"
 #include "util/log.h"
 
 namespace morvane {
 namespace {
 
-class captured_stderr {
-public:
-    captured_stderr() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~captured_stderr() { std::cerr.rdbuf(previous_); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* previous_;
-};
-
-class recording_sink : public logger {
-public:
-    void write_line(int level, const std::string& line) override { lines.emplace_back(level, line); }
-    std::vector<std::pair<int, std::string>> lines;
-};
+using test_support::captured_stderr;
+using test_support::log_capture;
 
 class throwing_sink : public logger {
 public:
@@ -151,12 +138,11 @@ TEST(Exception, DiagnosticTextHasLocationTypeWhatAndRecords) {
 TEST(Exception, LogExceptionWritesTheDiagnosticTextAndNeverThrows) {
     const parse_error e("level.txt", 5, 9, "unexpected end");
     {
-        recording_sink sink;
+        log_capture sink;
         captured_stderr err;
         e.log_exception(2);
-        ASSERT_EQ(sink.lines.size(), 1u);
-        EXPECT_EQ(sink.lines[0].first, 2);
-        EXPECT_NE(sink.lines[0].second.find(e.diagnostic_text()), std::string::npos);
+        ASSERT_EQ(sink.size(), 1u);
+        EXPECT_EQ(sink.count(2, e.diagnostic_text()), 1);
     }
     throwing_sink failing;
     captured_stderr err;
@@ -186,7 +172,7 @@ const handled_case handled_cases[] = {
 
 TEST(Exception, HandleCurrentExceptionLogsWhatWasCaught) {
     for (const handled_case& c : handled_cases) {
-        recording_sink sink;
+        log_capture sink;
         captured_stderr err;
         bool result = !c.result;
         try {
@@ -196,13 +182,11 @@ TEST(Exception, HandleCurrentExceptionLogsWhatWasCaught) {
         }
         EXPECT_EQ(result, c.result) << c.name;
         if (c.logged == nullptr) {
-            EXPECT_TRUE(sink.lines.empty()) << c.name;
+            EXPECT_EQ(sink.size(), 0u) << c.name;
             continue;
         }
-        ASSERT_EQ(sink.lines.size(), 1u) << c.name;
-        EXPECT_EQ(sink.lines[0].first, 3) << c.name;
-        EXPECT_NE(sink.lines[0].second.find(c.logged), std::string::npos)
-            << c.name << ": " << sink.lines[0].second;
+        ASSERT_EQ(sink.size(), 1u) << c.name;
+        EXPECT_EQ(sink.count(3, c.logged), 1) << c.name << ": " << sink.text();
     }
 }
 

@@ -2,7 +2,6 @@
 #include "util/log.h"
 
 #include <atomic>
-#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -11,19 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/captured_stderr.h"
+
 namespace morvane {
 namespace {
 
-class captured_stderr {
-public:
-    captured_stderr() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~captured_stderr() { std::cerr.rdbuf(previous_); }
-    std::string str() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* previous_;
-};
+using test_support::captured_stderr;
 
 // Records lines without a lock of its own: the log mutex must be enough.
 class unlocked_sink : public logger {

@@ -3,10 +3,8 @@
 
 #include <climits>
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -15,21 +13,15 @@
 #include <boost/format.hpp>
 #include <gtest/gtest.h>
 
+#include "tests/support/captured_stderr.h"
+
 namespace morvane {
 namespace {
 
-// Sends std::cerr to a string while it lives.
-class captured_stderr {
-public:
-    captured_stderr() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~captured_stderr() { std::cerr.rdbuf(previous_); }
-    std::string str() const { return text_.str(); }
+using test_support::captured_stderr;
 
-private:
-    std::ostringstream text_;
-    std::streambuf* previous_;
-};
-
+// Registers through the plain constructor, which these tests are about (tests elsewhere use
+// test_support::log_capture, which joins the log only once whole).
 class recording_sink : public logger {
 public:
     void write_line(int level, const std::string& line) override { lines.emplace_back(level, line); }

@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
-#include <unistd.h>
+#include <string>
 
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 #include "util/exception.h"
 
 namespace morvane {
 namespace {
+
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 std::string random_bytes(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);
@@ -27,21 +30,11 @@ std::string random_bytes(std::size_t n, unsigned seed) {
 
 // Runs `xz <arguments>` as a filter over input and returns its output.
 std::string run_xz(const std::string& arguments, const std::string& input) {
-    char dir_template[] = "/tmp/lzma_test_XXXXXX";
-    const char* dir = mkdtemp(dir_template);
-    EXPECT_NE(dir, nullptr);
-    const std::string in_name = std::string(dir) + "/in";
-    const std::string out_name = std::string(dir) + "/out";
-    std::ofstream(in_name, std::ios::binary) << input;
-    const std::string command = "xz " + arguments + " < " + in_name + " > " + out_name;
+    const temp_dir dir;
+    write_file(dir.file("in"), input);
+    const std::string command = "xz " + arguments + " < " + dir.file("in") + " > " + dir.file("out");
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream out_file(out_name, std::ios::binary);
-    std::stringstream result;
-    result << out_file.rdbuf();
-    std::remove(in_name.c_str());
-    std::remove(out_name.c_str());
-    rmdir(dir);
-    return result.str();
+    return read_file(dir.file("out"));
 }
 
 template <class E>

@@ -2,7 +2,7 @@
 // reference that clips the wall to the swept band with rationals.
 #include "util/segment_collision.h"
 
-#include "util/log.h"
+#include "tests/support/log_capture.h"
 
 #include <boost/optional/optional_io.hpp>
 #include <gtest/gtest.h>
@@ -16,18 +16,7 @@
 namespace morvane {
 namespace {
 
-class captured_log : public logger {
-public:
-    void write_line(int level, const std::string& line) override { lines.push_back(std::to_string(level) + line); }
-    std::vector<std::string> lines;
-};
-
-int count_ending(const std::vector<std::string>& lines, const std::string& tail)
-{
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-    }));
-}
+using test_support::log_capture;
 
 const segment body{10, 0, 0, 0};  // front normal (0, 10): leads movements toward positive y
 const segment facing_wall{0, 5, 10, 5};
@@ -113,21 +102,20 @@ TEST(SegmentCollision, ReportCollisionsLogsOversizedLists)
     std::vector<segment> many(65, segment{100, 100, 90, 100});
     many[64] = body;  // beyond the mask, still shortens the movement
     const segment world[] = {facing_wall};
-    captured_log log;
+    log_capture log;
     collision_report report = report_collisions(many.data(), 65, world, 1, vec2{0, 10});
     EXPECT_EQ(report.movement, (vec2{0, 5}));
     EXPECT_EQ(report.self_mask, 0u);
     EXPECT_EQ(report.world_mask, 1u);
     report_collisions(many.data(), 65, world, 1, vec2{0, 10});
-    EXPECT_EQ(count_ending(log.lines, "Unable to report all collisions: self bounds > 64\n"), 2);
-    EXPECT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0].substr(0, 1), "3");
+    EXPECT_EQ(log.messages(3), std::vector<std::string>(2, "Unable to report all collisions: self bounds > 64"));
+    EXPECT_EQ(log.size(), 2u);
 
-    log.lines.clear();
+    log.clear();
     report_collisions(many.data(), 64, many.data(), 64, vec2{0, 10});
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
     report_collisions(world, 1, many.data(), 65, vec2{0, 10});
-    EXPECT_EQ(count_ending(log.lines, "Unable to report all collisions: world bounds > 64\n"), 1);
+    EXPECT_EQ(log.messages(3), std::vector<std::string>{"Unable to report all collisions: world bounds > 64"});
 }
 
 TEST(SegmentCollision, ClampMovementSlidesAlongTouchedWalls)

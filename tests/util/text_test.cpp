@@ -1,8 +1,10 @@
 // Tests of text decoding (marks, UTF-16, validation, line ends) and of wide names.
 #include "util/text.h"
 
-#include "util/log.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -15,21 +17,8 @@
 namespace morvane {
 namespace {
 
-class captured_log : public logger {
-public:
-    void write_line(int level, const std::string& line) override
-    {
-        levels.push_back(level);
-        lines.push_back(line);
-    }
-    std::vector<int> levels;
-    std::vector<std::string> lines;
-};
-
-bool ends_with(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
+using test_support::log_capture;
+using test_support::temp_dir;
 
 TEST(DecodeText, MarksConversionAndLineEnds)
 {
@@ -51,10 +40,10 @@ TEST(DecodeText, MarksConversionAndLineEnds)
         {std::string("x\0y\r", 4), std::string("x\0y\n", 4)},
         {"plain \xC3\xA9t\xC3\xA9", "plain \xC3\xA9t\xC3\xA9"},
     };
-    captured_log log;
+    log_capture log;
     for (const auto& c : cases)
         EXPECT_EQ(decode_text(c.bytes), c.text);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
 }
 
 TEST(DecodeText, MalformedUtf8IsLoggedOnceAndKept)
@@ -69,14 +58,13 @@ TEST(DecodeText, MalformedUtf8IsLoggedOnceAndKept)
         "\xEF\xBB\xBF\xFF\xFE",
     };
     for (const std::string& bytes : cases) {
-        captured_log log;
+        log_capture log;
         const std::string text = decode_text(bytes);
         const std::string unmarked = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
-        ASSERT_EQ(log.lines.size(), 1u) << bytes;
-        EXPECT_EQ(log.levels[0], 3);
-        EXPECT_TRUE(ends_with(log.lines[0], "] Invalid utf8: " + unmarked + "\n")) << log.lines[0];
+        ASSERT_EQ(log.size(), 1u) << bytes;
+        EXPECT_EQ(log.messages(3), std::vector<std::string>{"Invalid utf8: " + unmarked});
         std::string expected = unmarked;
-        if (ends_with(expected, "\r\n"))
+        if (boost::algorithm::ends_with(expected, "\r\n"))
             expected.erase(expected.size() - 2, 1);
         EXPECT_EQ(text, expected);
     }
@@ -102,24 +90,18 @@ TEST(WideText, Utf8ToWide)
 
 TEST(WideText, WideToNarrow)
 {
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(wide_to_narrow(u""), "");
     EXPECT_EQ(wide_to_narrow(u"a\u20AC\r\nb"), "a\xE2\x82\xAC\nb");
     EXPECT_EQ(wide_to_narrow(utf8_to_wide("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
     EXPECT_THROW(wide_to_narrow(wide_string{0xDE00}), utf8::invalid_utf16);
 }
 
 class CreateParentDirectories : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kelm-text-%%%%%%%%");
-        boost::filesystem::create_directories(root);
-    }
-    void TearDown() override { boost::filesystem::remove_all(root); }
-
-    boost::filesystem::path root;
+    temp_dir dir;
+    const boost::filesystem::path root{dir.path().string()};
 };
 
 TEST_F(CreateParentDirectories, CreatesParentsButNotTheLastElement)

@@ -7,7 +7,8 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 #include "util/fs/generic_stream.h"
 #include "util/fs/res_archive.h"
@@ -15,7 +16,7 @@
 namespace morvane {
 namespace {
 
-using fs_test::log_capture;
+using test_support::log_capture;
 
 const std::string utf16_text("\xFF\xFE" "h\0i\0\r\0\n\0", 10);
 

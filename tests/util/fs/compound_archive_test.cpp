@@ -5,19 +5,22 @@
 
 #include <boost/exception/get_error_info.hpp>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 
 namespace morvane {
 namespace {
 
 using fs::compound_archive;
-using fs_test::log_capture;
+using test_support::log_capture;
 using fs_test::make_pack;
 using fs_test::pack_member;
-using fs_test::read_file;
-using fs_test::temp_dir;
-using fs_test::write_file;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 pack_member member(const std::string& name, const std::string& content) {
     pack_member m;
@@ -46,16 +49,16 @@ TEST(CompoundArchive, WithoutMembersNothingIsThere) {
 
 TEST(CompoundArchive, SearchesInOrderAndWritesToTheFirstDirectory) {
     temp_dir dir;
-    write_file(dir / "pack", make_pack({member("shared", "from pack"), member("p/only", "p")}));
-    write_file(dir / "one/shared", "from one");
-    write_file(dir / "one/d/one_only", "1");
-    write_file(dir / "two/two_only", "2");
-    write_file(dir / "two/d/one_only", "hidden");
+    write_file(dir.file("pack"), make_pack({member("shared", "from pack"), member("p/only", "p")}));
+    write_file(dir.file("one/shared"), "from one");
+    write_file(dir.file("one/d/one_only"), "1");
+    write_file(dir.file("two/two_only"), "2");
+    write_file(dir.file("two/d/one_only"), "hidden");
 
     compound_archive archive;
-    EXPECT_TRUE(archive.add_res_archive(dir / "pack"));
-    archive.add_dir_archive(dir / "one");
-    archive.add_dir_archive(dir / "two");
+    EXPECT_TRUE(archive.add_res_archive(dir.file("pack")));
+    archive.add_dir_archive(dir.file("one"));
+    archive.add_dir_archive(dir.file("two"));
     EXPECT_EQ(archive.read("shared"), "from pack");
     EXPECT_EQ(archive.read("d/one_only"), "1");
     EXPECT_EQ(archive.read("two_only"), "2");
@@ -80,36 +83,36 @@ TEST(CompoundArchive, SearchesInOrderAndWritesToTheFirstDirectory) {
 
 TEST(CompoundArchive, WritesLandInTheFirstDirectoryWhenItGoes) {
     temp_dir dir;
-    write_file(dir / "two/f", "2");
+    write_file(dir.file("two/f"), "2");
     {
         compound_archive archive;
-        archive.add_dir_archive(dir / "one");
-        archive.add_dir_archive(dir / "two");
+        archive.add_dir_archive(dir.file("one"));
+        archive.add_dir_archive(dir.file("two"));
         archive.write("f", "written");
     }
-    EXPECT_EQ(read_file(dir / "one/f"), "written");
-    EXPECT_EQ(read_file(dir / "two/f"), "2");
+    EXPECT_EQ(read_file(dir.file("one/f")), "written");
+    EXPECT_EQ(read_file(dir.file("two/f")), "2");
 }
 
 TEST(CompoundArchive, AnEarlierMemberThatFailsHidesLaterOnes) {
     temp_dir dir;
     pack_member damaged = member("x", "bad");
     damaged.damage_digest = true;
-    write_file(dir / "pack", make_pack({damaged}));
-    write_file(dir / "d/x", "good");
+    write_file(dir.file("pack"), make_pack({damaged}));
+    write_file(dir.file("d/x"), "good");
     compound_archive archive;
-    ASSERT_TRUE(archive.add_res_archive(dir / "pack"));
-    archive.add_dir_archive(dir / "d");
+    ASSERT_TRUE(archive.add_res_archive(dir.file("pack")));
+    archive.add_dir_archive(dir.file("d"));
     EXPECT_THROW(archive.read("x"), data_error);
 }
 
 TEST(CompoundArchive, AnInvalidPackIsNotAdded) {
     temp_dir dir;
-    write_file(dir / "not_a_pack", "just some text here");
+    write_file(dir.file("not_a_pack"), "just some text here");
     compound_archive archive;
     log_capture log;
-    EXPECT_FALSE(archive.add_res_archive(dir / "not_a_pack"));
-    EXPECT_FALSE(archive.add_res_archive(dir / "missing"));
+    EXPECT_FALSE(archive.add_res_archive(dir.file("not_a_pack")));
+    EXPECT_FALSE(archive.add_res_archive(dir.file("missing")));
     EXPECT_EQ(log.messages(3).size(), 3u);
     EXPECT_TRUE(archive.list_prefix("").empty());
 }

@@ -8,21 +8,22 @@
 #include <thread>
 #include <vector>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 namespace morvane {
 namespace {
 
 using fs::dir_archive;
-using fs_test::read_file;
-using fs_test::temp_dir;
+using test_support::read_file;
+using test_support::temp_dir;
 
 TEST(DirArchiveConcurrency, WritersReadersAndFlushersTogetherLoseNothing) {
     temp_dir dir;
     constexpr int writers = 4;
     constexpr int rounds = 12;
     {
-        dir_archive archive(dir.str());
+        dir_archive archive(dir.path().string());
         std::atomic<bool> writing{true};
         std::vector<std::thread> threads;
         for (int w = 0; w < writers; ++w) {
@@ -62,25 +63,25 @@ TEST(DirArchiveConcurrency, WritersReadersAndFlushersTogetherLoseNothing) {
         }
     }
     for (int w = 0; w < writers; ++w) {
-        EXPECT_EQ(read_file(dir / ("own/" + std::to_string(w))), std::to_string(w) + ":" + std::to_string(rounds - 1));
-        EXPECT_EQ(read_file(dir / ("own/" + std::to_string(w) + ".bak")),
+        EXPECT_EQ(read_file(dir.file("own/" + std::to_string(w))), std::to_string(w) + ":" + std::to_string(rounds - 1));
+        EXPECT_EQ(read_file(dir.file("own/" + std::to_string(w) + ".bak")),
                   std::to_string(w) + ":" + std::to_string(rounds - 2));
     }
-    const std::string shared = read_file(dir / "shared");
+    const std::string shared = read_file(dir.file("shared"));
     EXPECT_EQ(shared.substr(shared.find(':')), ":" + std::to_string(rounds - 1));
 }
 
 TEST(DirArchiveConcurrency, AWriteDuringAStopIsNotStranded) {
     temp_dir dir;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     for (int i = 0; i < 30; ++i) {
         archive.write("a", "first " + std::to_string(i));
         std::thread stopper([&archive] { archive.flush(); });
         archive.write("b", "second " + std::to_string(i));
         stopper.join();
         archive.flush();
-        EXPECT_EQ(read_file(dir / "a"), "first " + std::to_string(i));
-        EXPECT_EQ(read_file(dir / "b"), "second " + std::to_string(i));
+        EXPECT_EQ(read_file(dir.file("a")), "first " + std::to_string(i));
+        EXPECT_EQ(read_file(dir.file("b")), "second " + std::to_string(i));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <csignal>
 #include <functional>
 #include <system_error>
@@ -11,17 +13,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace morvane {
 namespace {
 
 namespace bfs = boost::filesystem;
 using fs::dir_archive;
-using fs_test::log_capture;
-using fs_test::read_file;
-using fs_test::temp_dir;
-using fs_test::write_file;
+using test_support::log_capture;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 // Runs the check in a child process, so that limits and identities it changes stay there.
 // Answers whether the check returned true.
@@ -42,97 +46,97 @@ bool in_child(const std::function<bool()>& check) {
 
 TEST(DirArchiveSafeWrite, UnwritableDirectoryLeavesTheOldFile) {
     temp_dir dir;
-    write_file(dir / "locked/x", "old");
-    ::chmod(dir.str().c_str(), 0755);
-    ::chmod((dir / "locked").c_str(), 0555);
+    write_file(dir.file("locked/x"), "old");
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(dir.file("locked").c_str(), 0555);
     const bool ok = in_child([&] {
         // The superuser may write anywhere, so the write runs as nobody.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             return false;
         }
         log_capture log;
-        dir_archive archive(dir.str());
+        dir_archive archive(dir.path().string());
         archive.write("locked/x", "new");
         archive.flush();
-        return log.messages(3) == std::vector<std::string>{"Failed to open file '" + (dir / "locked/x.new") +
+        return log.messages(3) == std::vector<std::string>{"Failed to open file '" + dir.file("locked/x.new") +
                                                            "' for writing."};
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(read_file(dir / "locked/x"), "old");
-    EXPECT_FALSE(bfs::exists(dir / "locked/x.new"));
-    ::chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(read_file(dir.file("locked/x")), "old");
+    EXPECT_FALSE(bfs::exists(dir.file("locked/x.new")));
+    ::chmod(dir.file("locked").c_str(), 0755);
 }
 
 TEST(DirArchiveSafeWrite, NewFileThatCannotBeOpenedLeavesTheOldFile) {
     temp_dir dir;
-    write_file(dir / "x", "old");
-    bfs::create_directory(dir.path() / "x.new");
+    write_file(dir.file("x"), "old");
+    bfs::create_directory(dir.file("x.new"));
     log_capture log;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("x", "new");
     archive.flush();
-    EXPECT_EQ(log.messages(3), std::vector<std::string>{"Failed to open file '" + (dir / "x.new") +
+    EXPECT_EQ(log.messages(3), std::vector<std::string>{"Failed to open file '" + dir.file("x.new") +
                                                         "' for writing."});
-    EXPECT_EQ(read_file(dir / "x"), "old");
+    EXPECT_EQ(read_file(dir.file("x")), "old");
     EXPECT_FALSE(archive.exists("x.bak"));
 }
 
 TEST(DirArchiveSafeWrite, FullFileSizeLimitLeavesTheOldFile) {
     temp_dir dir;
-    write_file(dir / "x", "old");
-    write_file(dir / "x.bak", "older");
+    write_file(dir.file("x"), "old");
+    write_file(dir.file("x.bak"), "older");
     const std::string data(1000, 'n');
     const bool ok = in_child([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         log_capture log;
-        dir_archive archive(dir.str());
+        dir_archive archive(dir.path().string());
         archive.write("x", data);
         archive.flush();
         return log.messages(3) ==
-               std::vector<std::string>{"Failed to write 1000 bytes to '" + (dir / "x.new") + "'."};
+               std::vector<std::string>{"Failed to write 1000 bytes to '" + dir.file("x.new") + "'."};
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(read_file(dir / "x"), "old");
-    EXPECT_EQ(read_file(dir / "x.bak"), "older");
-    EXPECT_FALSE(bfs::exists(dir / "x.new"));
+    EXPECT_EQ(read_file(dir.file("x")), "old");
+    EXPECT_EQ(read_file(dir.file("x.bak")), "older");
+    EXPECT_FALSE(bfs::exists(dir.file("x.new")));
 }
 
 TEST(DirArchiveSafeWrite, ADirectoryWhereTheBackupGoesStillLetsTheWriteLand) {
     temp_dir dir;
-    write_file(dir / "x", "old");
-    write_file(dir / "x.bak/keep", "kept");
+    write_file(dir.file("x"), "old");
+    write_file(dir.file("x.bak/keep"), "kept");
     log_capture log;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("x", "new");
     archive.flush();
     ASSERT_EQ(log.messages(3).size(), 1u);
-    EXPECT_EQ(log.messages(3)[0].rfind("Error backing up '" + (dir / "x") + "': ", 0), 0u)
+    EXPECT_EQ(log.messages(3)[0].rfind("Error backing up '" + dir.file("x") + "': ", 0), 0u)
         << log.messages(3)[0];
-    EXPECT_EQ(read_file(dir / "x"), "new");
-    EXPECT_EQ(read_file(dir / "x.bak/keep"), "kept");
+    EXPECT_EQ(read_file(dir.file("x")), "new");
+    EXPECT_EQ(read_file(dir.file("x.bak/keep")), "kept");
 }
 
 TEST(DirArchiveSafeWrite, AFailedFinalRenameLosesNeitherTheOldNorTheNewData) {
     temp_dir dir;
     // A directory stands where the file goes, so nothing can be renamed over it.
-    write_file(dir / "x/inside", "old");
+    write_file(dir.file("x/inside"), "old");
     log_capture log;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("x", "new");
     archive.flush();
     const std::vector<std::string> errors = log.messages(3);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Error backing up '" + (dir / "x") + "': ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind("Error renaming '" + (dir / "x.new") + "': ", 0), 0u) << errors[1];
-    EXPECT_EQ(read_file(dir / "x/inside"), "old");
-    EXPECT_EQ(read_file(dir / "x.new"), "new");
+    EXPECT_EQ(errors[0].rfind("Error backing up '" + dir.file("x") + "': ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("Error renaming '" + dir.file("x.new") + "': ", 0), 0u) << errors[1];
+    EXPECT_EQ(read_file(dir.file("x/inside")), "old");
+    EXPECT_EQ(read_file(dir.file("x.new")), "new");
 }
 
 TEST(DirArchiveSafeWrite, AWriterThatCannotStartIsStartedByTheNextWrite) {
     temp_dir dir;
-    ::chmod(dir.str().c_str(), 0777);
+    ::chmod(dir.path().c_str(), 0777);
     const bool ok = in_child([&] {
         // Thread limits bind only other users than the superuser.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
@@ -142,7 +146,7 @@ TEST(DirArchiveSafeWrite, AWriterThatCannotStartIsStartedByTheNextWrite) {
         ::getrlimit(RLIMIT_NPROC, &usual);
         const rlimit none{0, usual.rlim_max};
         ::setrlimit(RLIMIT_NPROC, &none);
-        dir_archive archive(dir.str());
+        dir_archive archive(dir.path().string());
         bool refused = false;
         try {
             archive.write("a", "first");
@@ -152,22 +156,22 @@ TEST(DirArchiveSafeWrite, AWriterThatCannotStartIsStartedByTheNextWrite) {
         ::setrlimit(RLIMIT_NPROC, &usual);
         archive.write("b", "second");
         archive.flush();
-        return refused && read_file(dir / "a") == "first" && read_file(dir / "b") == "second";
+        return refused && read_file(dir.file("a")) == "first" && read_file(dir.file("b")) == "second";
     });
     EXPECT_TRUE(ok);
 }
 
 TEST(DirArchiveSafeWrite, TheBackupOutlivesTheReplacedFile) {
     temp_dir dir;
-    write_file(dir / "x", "old");
-    dir_archive archive(dir.str());
+    write_file(dir.file("x"), "old");
+    dir_archive archive(dir.path().string());
     archive.write("x", "new");
     archive.flush();
-    EXPECT_EQ(read_file(dir / "x"), "new");
-    EXPECT_EQ(read_file(dir / "x.bak"), "old");
+    EXPECT_EQ(read_file(dir.file("x")), "new");
+    EXPECT_EQ(read_file(dir.file("x.bak")), "old");
     // The backup is a file of its own, not a second name of the new content.
-    write_file(dir / "x", "changed in place");
-    EXPECT_EQ(read_file(dir / "x.bak"), "old");
+    write_file(dir.file("x"), "changed in place");
+    EXPECT_EQ(read_file(dir.file("x.bak")), "old");
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <boost/exception/get_error_info.hpp>
 #include <boost/filesystem/exception.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <memory>
 #include <unistd.h>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 #include "util/exception.h"
 #include "util/fs/generic_stream.h"
 
@@ -17,10 +20,10 @@ namespace {
 
 namespace bfs = boost::filesystem;
 using fs::dir_archive;
-using fs_test::log_capture;
-using fs_test::read_file;
-using fs_test::temp_dir;
-using fs_test::write_file;
+using test_support::log_capture;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 std::string drain(std::streambuf* buffer) {
     fs::generic_stream<std::istream> in(buffer);
@@ -32,68 +35,68 @@ std::string drain(std::streambuf* buffer) {
 TEST(DirArchive, AQueuedWriteIsSeenAtOnceAndLandsSafely) {
     temp_dir dir;
     log_capture log;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("sub/file.txt", "one");
     EXPECT_TRUE(archive.exists("sub/file.txt"));
     EXPECT_EQ(archive.read("sub/file.txt"), "one");
     EXPECT_EQ(drain(archive.open_streambuf("sub/file.txt", fs::open_mode::read)), "one");
     archive.flush();
-    EXPECT_EQ(read_file(dir / "sub/file.txt"), "one");
+    EXPECT_EQ(read_file(dir.file("sub/file.txt")), "one");
     // The first write of a file has nothing to back up and says nothing about it.
-    EXPECT_FALSE(bfs::exists(dir / "sub/file.txt.bak"));
-    EXPECT_FALSE(bfs::exists(dir / "sub/file.txt.new"));
+    EXPECT_FALSE(bfs::exists(dir.file("sub/file.txt.bak")));
+    EXPECT_FALSE(bfs::exists(dir.file("sub/file.txt.new")));
     EXPECT_EQ(log.count(3, ""), 0);
     EXPECT_EQ(log.count(0, "Writing file (asynchronously): 'sub/file.txt'"), 1);
 }
 
 TEST(DirArchive, EveryWriteIsAFullReplaceInOrder) {
     temp_dir dir;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("x", "first");
     archive.write("x", "second");
     EXPECT_EQ(archive.read("x"), "second");
     archive.flush();
-    EXPECT_EQ(read_file(dir / "x"), "second");
-    EXPECT_EQ(read_file(dir / "x.bak"), "first");
+    EXPECT_EQ(read_file(dir.file("x")), "second");
+    EXPECT_EQ(read_file(dir.file("x.bak")), "first");
     archive.write("x", "third");
     archive.flush();
-    EXPECT_EQ(read_file(dir / "x"), "third");
-    EXPECT_EQ(read_file(dir / "x.bak"), "second");
+    EXPECT_EQ(read_file(dir.file("x")), "third");
+    EXPECT_EQ(read_file(dir.file("x.bak")), "second");
 }
 
 TEST(DirArchive, DestructionWritesEverythingQueued) {
     temp_dir dir;
     {
-        dir_archive archive(dir.str());
+        dir_archive archive(dir.path().string());
         for (int i = 0; i < 20; ++i) {
             archive.write("n" + std::to_string(i), std::to_string(i));
         }
     }
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(read_file(dir / ("n" + std::to_string(i))), std::to_string(i));
+        EXPECT_EQ(read_file(dir.file("n" + std::to_string(i))), std::to_string(i));
     }
 }
 
 TEST(DirArchive, RemoveWaitsForTheQueueAndKeepsTheBackup) {
     temp_dir dir;
-    dir_archive archive(dir.str());
-    write_file(dir / "x", "old");
+    dir_archive archive(dir.path().string());
+    write_file(dir.file("x"), "old");
     archive.write("x", "new");
     archive.remove("x");
-    EXPECT_FALSE(bfs::exists(dir / "x"));
-    EXPECT_EQ(read_file(dir / "x.bak"), "old");
+    EXPECT_FALSE(bfs::exists(dir.file("x")));
+    EXPECT_EQ(read_file(dir.file("x.bak")), "old");
     EXPECT_FALSE(archive.exists("x"));
     archive.remove("never-there");
-    write_file(dir / "full/f", "f");
+    write_file(dir.file("full/f"), "f");
     EXPECT_THROW(archive.remove("full"), bfs::filesystem_error);
 }
 
 TEST(DirArchive, RenameWaitsForQueuedWritesOfItsNames) {
     temp_dir dir;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("from", "data");
     archive.rename("from", "to");
-    EXPECT_EQ(read_file(dir / "to"), "data");
+    EXPECT_EQ(read_file(dir.file("to")), "data");
     EXPECT_FALSE(archive.exists("from"));
     EXPECT_THROW(archive.rename("missing", "other"), bfs::filesystem_error);
 }
@@ -102,9 +105,9 @@ TEST(DirArchive, ListingSkipsHiddenNamesAndIsSorted) {
     temp_dir dir;
     for (const char* name : {"data/maps/a.txt", "data/mask", "data/x/ma.txt", "data/.hidden",
                              "data/.git/config", "data/maps/.x", "b", "a"}) {
-        write_file(dir / name, name);
+        write_file(dir.file(name), name);
     }
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     // Listings wait for queued writes.
     archive.write("data/mat", "q");
     EXPECT_EQ(archive.list_prefix("data/ma"), (fs::name_list{"data/maps/a.txt", "data/mask", "data/mat"}));
@@ -120,20 +123,20 @@ TEST(DirArchive, ListingSkipsHiddenNamesAndIsSorted) {
 
 TEST(DirArchive, ListingDoesNotFollowALinkLoop) {
     temp_dir dir;
-    write_file(dir / "d/f", "f");
-    write_file(dir / "e/g", "g");
-    bfs::create_directory_symlink(".", dir.path() / "d/self");
-    bfs::create_directory_symlink("../e", dir.path() / "d/other");
-    bfs::create_directory_symlink("../d", dir.path() / "e/back");
-    dir_archive archive(dir.str());
+    write_file(dir.file("d/f"), "f");
+    write_file(dir.file("e/g"), "g");
+    bfs::create_directory_symlink(".", dir.file("d/self"));
+    bfs::create_directory_symlink("../e", dir.file("d/other"));
+    bfs::create_directory_symlink("../d", dir.file("e/back"));
+    dir_archive archive(dir.path().string());
     EXPECT_EQ(archive.list("d"), (fs::name_list{"f", "other/g"}));
 }
 
 TEST(DirArchive, NamesCannotLeaveTheDirectory) {
     temp_dir dir;
-    write_file(dir / "inside/secret", "s");
-    dir_archive archive(dir / "inside/root");
-    write_file(dir / "inside/root/ok", "ok");
+    write_file(dir.file("inside/secret"), "s");
+    dir_archive archive(dir.file("inside/root"));
+    write_file(dir.file("inside/root/ok"), "ok");
     EXPECT_EQ(archive.read("ok"), "ok");
     const std::string escapes[] = {"../secret", "a/../../secret", "..", "/etc/hostname",
                                    std::string("..\0x", 4), "x/.."};
@@ -142,21 +145,21 @@ TEST(DirArchive, NamesCannotLeaveTheDirectory) {
         EXPECT_THROW(archive.exists(name), file_not_found) << name;
     }
     // Names that only look alike stay inside.
-    write_file(dir / "inside/root/..x", "dots");
+    write_file(dir.file("inside/root/..x"), "dots");
     EXPECT_EQ(archive.read("..x"), "dots");
 
     log_capture log;
     archive.write("../secret", "overwritten?");
     archive.flush();
-    EXPECT_EQ(read_file(dir / "inside/secret"), "s");
+    EXPECT_EQ(read_file(dir.file("inside/secret")), "s");
     EXPECT_EQ(log.count(3, "Exception occurred while writing to file '../secret'"), 1);
 }
 
 TEST(DirArchive, AbsoluteModeTakesAbsolutePathsOnly) {
     temp_dir dir;
-    write_file(dir / "abs", "absolute");
+    write_file(dir.file("abs"), "absolute");
     dir_archive archive("/");
-    EXPECT_EQ(archive.read(dir / "abs"), "absolute");
+    EXPECT_EQ(archive.read(dir.file("abs")), "absolute");
     EXPECT_EQ(archive.resolve("/"), bfs::path("/"));
     for (const char* name : {"x", "", "C:/x", "C:"}) {
         try {
@@ -167,17 +170,17 @@ TEST(DirArchive, AbsoluteModeTakesAbsolutePathsOnly) {
         }
     }
     EXPECT_THROW(archive.list_prefix("x"), file_not_found);
-    EXPECT_EQ(archive.list_prefix(dir.str() + "/ab"), fs::name_list{dir / "abs"});
+    EXPECT_EQ(archive.list_prefix(dir.path().string() + "/ab"), fs::name_list{dir.file("abs")});
 }
 
 TEST(DirArchive, StreamModes) {
     temp_dir dir;
-    write_file(dir / "crlf", "a\r\nb");
-    dir_archive archive(dir.str());
+    write_file(dir.file("crlf"), "a\r\nb");
+    dir_archive archive(dir.path().string());
     EXPECT_EQ(drain(archive.open_streambuf("crlf", fs::open_mode::read | fs::open_mode::text)), "a\r\nb");
     EXPECT_THROW(archive.open_streambuf("new/dirs/f", fs::open_mode::read | fs::open_mode::write),
                  file_not_found);
-    EXPECT_TRUE(bfs::is_directory(dir / "new/dirs"));
+    EXPECT_TRUE(bfs::is_directory(dir.file("new/dirs")));
     EXPECT_THROW(archive.open_streambuf("crlf", 0), file_not_found);
     EXPECT_THROW(archive.open_streambuf("new", fs::open_mode::read), file_not_found);
     EXPECT_THROW(archive.read("new"), file_not_found);
@@ -188,19 +191,19 @@ TEST(DirArchive, StreamModes) {
         fs::generic_stream<std::ostream> out(archive.open_streambuf("w/out.txt", fs::open_mode::write));
         out << "written directly";
     }
-    EXPECT_EQ(read_file(dir / "w/out.txt"), "written directly");
+    EXPECT_EQ(read_file(dir.file("w/out.txt")), "written directly");
 }
 
 TEST(DirArchive, AWriteModeOpenWaitsForQueuedWritesOfTheName) {
     temp_dir dir;
-    dir_archive archive(dir.str());
+    dir_archive archive(dir.path().string());
     archive.write("f", "queued");
     {
         fs::generic_stream<std::ostream> out(archive.open_streambuf("f", fs::open_mode::write));
         out << "direct";
     }
     archive.flush();
-    EXPECT_EQ(read_file(dir / "f"), "direct");
+    EXPECT_EQ(read_file(dir.file("f")), "direct");
     EXPECT_EQ(archive.read("f"), "direct");
 }
 
@@ -224,10 +227,10 @@ TEST(DirArchive, ReadsWholeBlocksExactly) {
     temp_dir dir;
     std::string content(8192, 'q');
     content[4095] = 'e';
-    write_file(dir / "blocks", content);
-    dir_archive archive(dir.str());
+    write_file(dir.file("blocks"), content);
+    dir_archive archive(dir.path().string());
     EXPECT_EQ(archive.read("blocks"), content);
-    write_file(dir / "empty", "");
+    write_file(dir.file("empty"), "");
     EXPECT_EQ(archive.read("empty"), "");
 }
 

@@ -1,8 +1,9 @@
 // Tests of streams opened on file system paths.
 #include "util/fs/file_stream.h"
 
-#include "tests/util/image/scratch_dir.h"
-#include "util/log.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 #include <boost/filesystem.hpp>
 
@@ -15,21 +16,14 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::read_file;
-using morvane::test_tools::scratch_dir;
-using morvane::test_tools::write_file;
+using test_support::log_capture;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
-// Collects the lines logged while it lives.
-class captured_log : public logger {
-public:
-    void write_line(int level, const std::string& line) override {
-        lines.emplace_back(level, line);
-    }
-    std::vector<std::pair<int, std::string>> lines;
-};
 
 TEST(FileStream, WritesTheFirstAlternativeWhenDestroyed) {
-    scratch_dir dir;
+    temp_dir dir;
     fs::path both = fs::path::from_os_path(dir.file("first.txt"));
     both |= fs::path::from_os_path(dir.file("second.txt"));
     write_file(dir.file("first.txt"), "old content that is longer");
@@ -43,24 +37,24 @@ TEST(FileStream, WritesTheFirstAlternativeWhenDestroyed) {
 }
 
 TEST(FileStream, PathWithoutAlternativesIsBad) {
-    captured_log log;
+    log_capture log;
     fs::file_ostream out{fs::path()};
     out << "dropped";
     EXPECT_TRUE(out.bad());
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
 }
 
 TEST(FileStream, UnopenableFileIsBadAndCreatesNothing) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string taken = dir.file("taken");
     boost::filesystem::create_directories(taken);  // a directory stands where the file would go
-    captured_log log;
+    log_capture log;
     fs::file_ostream out(fs::path::from_os_path(taken));
     out << "dropped";
     EXPECT_TRUE(out.bad());
     EXPECT_TRUE(boost::filesystem::is_directory(taken));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].first, 2);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.lines()[0].first, 2);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Tests of the file logger with lines logged from several threads.
 #include "util/fs/log_file.h"
 
-#include "tests/util/image/scratch_dir.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +20,13 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::read_file;
-using morvane::test_tools::scratch_dir;
+using test_support::log_capture;
+using test_support::read_file;
+using test_support::temp_dir;
 
 constexpr int thread_count = 4;
 constexpr int lines_per_thread = 100;
 
-// Collects the lines handed to sinks, in the order they were logged.
-class captured_log : public logger {
-public:
-    void write_line(int, const std::string& line) override { lines += line; }
-    std::string lines;
-};
 
 // The file's lines, each checked to be one whole line from one thread ("t<thread> n<number>").
 std::vector<std::pair<int, int>> lines_of(const std::string& text) {
@@ -49,9 +46,9 @@ std::vector<std::pair<int, int>> lines_of(const std::string& text) {
 }
 
 TEST(LogFileConcurrency, WholeLinesInLoggingOrder) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string name = dir.file("threads.log");
-    captured_log reference;
+    log_capture reference;
     {
         log_file sink(name, 0);
         std::vector<std::thread> threads;
@@ -65,7 +62,7 @@ TEST(LogFileConcurrency, WholeLinesInLoggingOrder) {
             thread.join();
     }
     const std::string text = read_file(name);
-    EXPECT_EQ(text, reference.lines);
+    EXPECT_EQ(text, reference.text());
     const std::vector<std::pair<int, int>> lines = lines_of(text);
     EXPECT_EQ(lines.size(), std::size_t{thread_count * lines_per_thread});
     std::map<int, int> next;
@@ -76,7 +73,7 @@ TEST(LogFileConcurrency, WholeLinesInLoggingOrder) {
 }
 
 TEST(LogFileConcurrency, BuiltAndDestroyedWhileOthersLog) {
-    scratch_dir dir;
+    temp_dir dir;
     std::atomic<bool> stop(false);
     std::atomic<int> logged(0);
     for (int round = 0; round < 3; ++round) {

@@ -1,7 +1,8 @@
 // Tests of the file logger.
 #include "util/fs/log_file.h"
 
-#include "tests/util/image/scratch_dir.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 #include "util/exception.h"
 
@@ -21,9 +22,9 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::read_file;
-using morvane::test_tools::scratch_dir;
-using morvane::test_tools::write_file;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 // The messages of a log file's lines, each checked to be a whole stamped line.
 std::vector<std::string> messages_in(const std::string& file) {
@@ -50,7 +51,7 @@ bool registered(const logger* sink) {
 }
 
 TEST(LogFile, WritesLinesAtOrAboveItsLevel) {
-    scratch_dir dir;
+    temp_dir dir;
     struct Case {
         int min_level;
         std::vector<std::string> expected;
@@ -137,7 +138,7 @@ TEST(LogFile, EachLineIsWrittenWholeAndFlushed) {
 }
 
 TEST(LogFile, EachLineReachesTheDiskBeforeTheSinkCloses) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string name = dir.file("live.log");
     log_file sink(name, 0);
     log_message(2, "on disk");
@@ -145,7 +146,7 @@ TEST(LogFile, EachLineReachesTheDiskBeforeTheSinkCloses) {
 }
 
 TEST(LogFile, EveryConstructorOpensItsFileAnew) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string name = dir.file("sub/dir/anew.log");
     boost::filesystem::create_directories(dir.file("sub/dir"));
     write_file(name, "old line\n");
@@ -172,7 +173,7 @@ TEST(LogFile, EveryConstructorOpensItsFileAnew) {
 }
 
 TEST(LogFile, UnopenableFileStaysRegisteredAndWritesNothing) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string name = dir.file("taken");
     boost::filesystem::create_directories(name);  // a directory stands where the file would go
     {
@@ -189,7 +190,7 @@ TEST(LogFile, UnopenableFileStaysRegisteredAndWritesNothing) {
 }
 
 TEST(LogFile, TwoFilesGetTheirOwnLevelsInTheSameOrder) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string all = dir.file("all.log");
     const std::string errors = dir.file("errors.log");
     {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 #include <unistd.h>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 #include "util/fs/dir_archive.h"
 #include "util/fs/generic_stream.h"
@@ -18,9 +21,9 @@ namespace {
 using fs::node;
 using fs_test::make_pack;
 using fs_test::pack_member;
-using fs_test::read_file;
-using fs_test::temp_dir;
-using fs_test::write_file;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 pack_member member(const std::string& name, const std::string& content) {
     pack_member m;
@@ -33,7 +36,7 @@ pack_member member(const std::string& name, const std::string& content) {
 // A mount of its own over a fresh directory, so tests do not meet each other's nodes.
 struct mounted_dir {
     explicit mounted_dir(const std::string& mount_name) : name(mount_name) {
-        node::mount(name, boost::make_shared<fs::dir_archive>(dir.str()));
+        node::mount(name, boost::make_shared<fs::dir_archive>(dir.path().string()));
     }
     std::string operator/(const std::string& inner) const { return name + "/" + inner; }
 
@@ -71,7 +74,7 @@ TEST(Node, MountsAndNamesWithoutNodes) {
 
 TEST(Node, ReadsAndWritesThroughTheMount) {
     mounted_dir m("NODE_RW");
-    write_file(m.dir / "data/a.txt", "alpha");
+    write_file(m.dir.file("data/a.txt"), "alpha");
     const auto a = node::get(m / "data/a.txt");
     EXPECT_TRUE(a->exists());
     EXPECT_EQ(a->read(), "alpha");
@@ -80,7 +83,7 @@ TEST(Node, ReadsAndWritesThroughTheMount) {
 
     node::get(m / "out/b.txt")->write("beta");
     node::flush_all();
-    EXPECT_EQ(read_file(m.dir / "out/b.txt"), "beta");
+    EXPECT_EQ(read_file(m.dir.file("out/b.txt")), "beta");
     EXPECT_EQ(node::get(m / "data")->list(), fs::name_list{"a.txt"});
     EXPECT_EQ(node::get(m.name)->list(), (fs::name_list{"data/a.txt", "out/b.txt"}));
     {
@@ -102,7 +105,7 @@ TEST(Node, ReadsAndWritesThroughTheMount) {
 
 TEST(Node, NamesAreVerbatimAndCannotLeaveTheMount) {
     mounted_dir m("NODE_VERBATIM");
-    write_file(m.dir / "x", "x");
+    write_file(m.dir.file("x"), "x");
     EXPECT_NE(node::get(m / "x"), node::get(m / "./x"));
     EXPECT_EQ(node::get(m.name + "/")->leaf(), "");
     EXPECT_EQ(node::get(m / "./x")->read(), "x");
@@ -124,14 +127,14 @@ TEST(Node, OverlongNamesHaveNoNode) {
 
 TEST(Node, RootTakesAbsolutePaths) {
     temp_dir dir;
-    write_file(dir / "abs", "absolute");
-    EXPECT_EQ(node::get("ROOT/" + (dir / "abs"))->read(), "absolute");
-    EXPECT_THROW(node::get("ROOT" + (dir / "abs"))->read(), file_not_found);
+    write_file(dir.file("abs"), "absolute");
+    EXPECT_EQ(node::get("ROOT/" + dir.file("abs"))->read(), "absolute");
+    EXPECT_THROW(node::get("ROOT" + dir.file("abs"))->read(), file_not_found);
 }
 
 TEST(Node, PackedArchiveFilesWorkAsDirectories) {
     mounted_dir m("NODE_PACK");
-    write_file(m.dir / "res/pack", make_pack({member("maps/a", "map a"), member("maps", "the maps file"),
+    write_file(m.dir.file("res/pack"), make_pack({member("maps/a", "map a"), member("maps", "the maps file"),
                                               member("sounds/s", "s")}));
     EXPECT_EQ(node::get(m / "res/pack/maps/a")->read(), "map a");
     EXPECT_EQ(node::get(m / "res/pack/maps")->read(), "the maps file");
@@ -140,14 +143,14 @@ TEST(Node, PackedArchiveFilesWorkAsDirectories) {
     EXPECT_EQ(node::get(m / "res/pack")->list(), (fs::name_list{"maps", "maps/a", "sounds/s"}));
     EXPECT_EQ(node::get(m / "res/pack/maps")->list(), fs::name_list{"a"});
     // The archive file itself is still a file of the directory.
-    EXPECT_EQ(node::get(m / "res/pack")->read(), read_file(m.dir / "res/pack"));
+    EXPECT_EQ(node::get(m / "res/pack")->read(), read_file(m.dir.file("res/pack")));
 }
 
 TEST(Node, ALaterArchiveIsSeenOnceTheOldNodesAreGoneOrReset) {
     mounted_dir m("NODE_LATE");
     auto inner = node::get(m / "res/pack/x");
     EXPECT_FALSE(inner->exists());
-    write_file(m.dir / "res/pack", make_pack({member("x", "packed x")}));
+    write_file(m.dir.file("res/pack"), make_pack({member("x", "packed x")}));
     EXPECT_FALSE(node::get(m / "res/pack/x")->exists());
     node::get(m / "res/pack")->reset();
     inner->reset();
@@ -164,7 +167,7 @@ TEST(Node, ALaterArchiveIsSeenOnceTheOldNodesAreGoneOrReset) {
     const auto pack = node::get(m / "res/pack");
     const auto x = node::get(m / "res/pack/x");
     EXPECT_EQ(x->read(), "repacked x");
-    boost::filesystem::remove(m.dir / "res/pack");
+    boost::filesystem::remove(m.dir.file("res/pack"));
     pack->reset();
     x->reset();
     EXPECT_THROW(x->read(), file_not_found);
@@ -174,7 +177,7 @@ TEST(Node, AProbeThatFailsOtherwiseIsTriedAgain) {
     mounted_dir m("NODE_REPROBE");
     pack_member damaged = member("inner", "bytes");
     damaged.damage_digest = true;
-    write_file(m.dir / "pack", make_pack({damaged}));
+    write_file(m.dir.file("pack"), make_pack({damaged}));
     const auto x = node::get(m / "pack/inner/x");
     // Each use probes pack/inner again, which reads the damaged member again.
     EXPECT_THROW(x->read(), data_error);
@@ -195,23 +198,23 @@ TEST(Node, TheCacheSharesHeldNodesAndKeepsNoneAlive) {
 
 TEST(Node, BaseDirTextMovesTheBase) {
     temp_dir dir;
-    write_file(dir / "program/base_dir.txt", dir / "game" + "\r\n");
-    write_file(dir / "game/file", "in game");
-    EXPECT_EQ(fs::make_base_archive(dir / "program")->read("file"), "in game");
+    write_file(dir.file("program/base_dir.txt"), dir.file("game") + "\r\n");
+    write_file(dir.file("game/file"), "in game");
+    EXPECT_EQ(fs::make_base_archive(dir.file("program"))->read("file"), "in game");
 
-    write_file(dir / "program/base_dir.txt", dir / "two" + "\n\n");
-    write_file(dir / "two\n/file", "with a line end");
-    EXPECT_EQ(fs::make_base_archive(dir / "program")->read("file"), "with a line end");
+    write_file(dir.file("program/base_dir.txt"), dir.file("two") + "\n\n");
+    write_file(dir.file("two\n/file"), "with a line end");
+    EXPECT_EQ(fs::make_base_archive(dir.file("program"))->read("file"), "with a line end");
 
     // Relative texts are taken from the current directory.
     const std::string relative = "base_dir_test_" + std::to_string(::getpid());
     write_file(relative + "/file", "relative");
-    write_file(dir / "program/base_dir.txt", relative);
-    EXPECT_EQ(fs::make_base_archive(dir / "program")->read("file"), "relative");
+    write_file(dir.file("program/base_dir.txt"), relative);
+    EXPECT_EQ(fs::make_base_archive(dir.file("program"))->read("file"), "relative");
     boost::filesystem::remove_all(relative);
 
-    write_file(dir / "plain/file", "plain");
-    EXPECT_EQ(fs::make_base_archive(dir / "plain")->read("file"), "plain");
+    write_file(dir.file("plain/file"), "plain");
+    EXPECT_EQ(fs::make_base_archive(dir.file("plain"))->read("file"), "plain");
 }
 
 }  // namespace

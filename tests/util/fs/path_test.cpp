@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 #include <memory>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 #include "util/exception.h"
 #include "util/fs/dir_archive.h"
 #include "util/fs/generic_stream.h"
@@ -16,10 +19,10 @@ namespace morvane {
 namespace {
 
 using fs::path;
-using fs_test::log_capture;
-using fs_test::read_file;
-using fs_test::temp_dir;
-using fs_test::write_file;
+using test_support::log_capture;
+using test_support::read_file;
+using test_support::temp_dir;
+using test_support::write_file;
 
 // Two mounts over fresh directories, A and B, named for the test.
 class PathTest : public testing::Test {
@@ -28,8 +31,8 @@ protected:
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         a = "PA_" + test;
         b = "PB_" + test;
-        fs::node::mount(a, boost::make_shared<fs::dir_archive>(dir_a.str()));
-        fs::node::mount(b, boost::make_shared<fs::dir_archive>(dir_b.str()));
+        fs::node::mount(a, boost::make_shared<fs::dir_archive>(dir_a.path().string()));
+        fs::node::mount(b, boost::make_shared<fs::dir_archive>(dir_b.path().string()));
     }
 
     std::string both(const std::string& name) const { return a + "/" + name + "|" + b + "/" + name; }
@@ -91,7 +94,7 @@ TEST_F(PathTest, ParentAndAppending) {
 }
 
 TEST_F(PathTest, ReadTakesTheFirstAlternativeThatHasTheFile) {
-    write_file(dir_b / "f", "from b");
+    write_file(dir_b.file("f"), "from b");
     const path p(both("f"));
     log_capture log;
     EXPECT_EQ(p.read(), "from b");
@@ -108,44 +111,44 @@ TEST_F(PathTest, ReadTakesTheFirstAlternativeThatHasTheFile) {
 }
 
 TEST_F(PathTest, WritesGoToTheFirstAlternativeOnly) {
-    write_file(dir_b / "f", "b's");
+    write_file(dir_b.file("f"), "b's");
     const path p(both("f"));
     p.write("new");
     p.parent().alternatives()[0]->flush();
-    EXPECT_EQ(read_file(dir_a / "f"), "new");
-    EXPECT_EQ(read_file(dir_b / "f"), "b's");
+    EXPECT_EQ(read_file(dir_a.file("f")), "new");
+    EXPECT_EQ(read_file(dir_b.file("f")), "b's");
     {
         fs::generic_stream<std::ostream> out(path(both("g")).open_streambuf(fs::open_mode::write));
         out << "direct";
     }
-    EXPECT_EQ(read_file(dir_a / "g"), "direct");
-    EXPECT_FALSE(boost::filesystem::exists(dir_b / "g"));
+    EXPECT_EQ(read_file(dir_a.file("g")), "direct");
+    EXPECT_FALSE(boost::filesystem::exists(dir_b.file("g")));
     // A first alternative that cannot be opened for writing ends the search.
-    boost::filesystem::create_directory(dir_a.path() / "d");
+    boost::filesystem::create_directory(dir_a.file("d"));
     log_capture log;
     EXPECT_EQ(path(both("d")).open_streambuf(fs::open_mode::write), nullptr);
     EXPECT_EQ(log.count(2, "file not found"), 1);
-    EXPECT_FALSE(boost::filesystem::exists(dir_b / "d"));
+    EXPECT_FALSE(boost::filesystem::exists(dir_b.file("d")));
     p.remove();
     EXPECT_FALSE(p.exists());
 }
 
 TEST_F(PathTest, ListingMergesAlternatives) {
-    write_file(dir_a / "d/z", "");
-    write_file(dir_a / "d/m", "");
-    write_file(dir_b / "d/m", "");
-    write_file(dir_b / "d/a", "");
+    write_file(dir_a.file("d/z"), "");
+    write_file(dir_a.file("d/m"), "");
+    write_file(dir_b.file("d/m"), "");
+    write_file(dir_b.file("d/a"), "");
     EXPECT_EQ(path(a + "/d").list(), (fs::name_list{"m", "z"}));
     EXPECT_EQ(path(both("d")).list(), (fs::name_list{"a", "m", "z"}));
 }
 
 TEST_F(PathTest, ReadTextDecodes) {
-    write_file(dir_a / "t", "\xEF\xBB\xBFline\r\n");
+    write_file(dir_a.file("t"), "\xEF\xBB\xBFline\r\n");
     EXPECT_EQ(path(both("t")).read_text(), "line\n");
 }
 
 TEST_F(PathTest, EmptyAlternativesArePassedOver) {
-    write_file(dir_a / "x", "x");
+    write_file(dir_a.file("x"), "x");
     path p("NOPE|" + a + "/x");
     EXPECT_EQ(p.alternatives().size(), 2u);
     EXPECT_EQ(p.to_string(), "|" + a + "/x");
@@ -159,7 +162,7 @@ TEST_F(PathTest, EmptyAlternativesArePassedOver) {
 }
 
 TEST_F(PathTest, AlternativesThatWouldLeaveTheirMountHoldNothing) {
-    write_file(dir_b / "d/f", "inside");
+    write_file(dir_b.file("d/f"), "inside");
     const path p(a + "/../escape|" + b + "/d");
     EXPECT_EQ(p.list(), fs::name_list{"f"});
     path file = p;
@@ -172,9 +175,9 @@ TEST_F(PathTest, AlternativesThatWouldLeaveTheirMountHoldNothing) {
 
 TEST(PathFromOs, AbsoluteNamesOpenTheSameFile) {
     temp_dir dir;
-    write_file(dir / "caf\xC3\xA9.cfg", "os file");
-    const path p = path::from_os_path(dir / "caf\xC3\xA9.cfg");
-    EXPECT_EQ(p.to_string(), "ROOT/" + (dir / "caf\xC3\xA9.cfg"));
+    write_file(dir.file("caf\xC3\xA9.cfg"), "os file");
+    const path p = path::from_os_path(dir.file("caf\xC3\xA9.cfg"));
+    EXPECT_EQ(p.to_string(), "ROOT/" + dir.file("caf\xC3\xA9.cfg"));
     EXPECT_EQ(p.read(), "os file");
     EXPECT_EQ(p.extension(), "cfg");
     const path relative = path::from_os_path(boost::filesystem::path("some/rel"));

@@ -5,26 +5,29 @@
 
 #include <boost/make_shared.hpp>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/fs/dir_archive.h"
 
 namespace morvane {
 namespace {
 
-using fs_test::log_capture;
-using fs_test::temp_dir;
-using fs_test::write_file;
+using test_support::log_capture;
+using test_support::temp_dir;
+using test_support::write_file;
 
 // Mounts "BASE" on a fresh directory for the test.
 class ProjectPathTest : public testing::Test {
 protected:
-    void SetUp() override { fs::node::mount("BASE", boost::make_shared<fs::dir_archive>(base.str())); }
+    void SetUp() override { fs::node::mount("BASE", boost::make_shared<fs::dir_archive>(base.path().string())); }
 
     temp_dir base;
 };
 
 TEST_F(ProjectPathTest, DependenciesComeBetweenTheDataAndTheArchive) {
-    write_file(base / "intermediate/data/p/dependencies.txt", "a\r\nb");
+    write_file(base.file("intermediate/data/p/dependencies.txt"), "a\r\nb");
     log_capture log;
     const fs::path p = fs::init_project_path("p");
     EXPECT_EQ(p.to_string(),
@@ -44,32 +47,32 @@ TEST_F(ProjectPathTest, WithoutDependenciesOneWarning) {
 }
 
 TEST_F(ProjectPathTest, EmptyLinesAddNothingAndSpacesStay) {
-    write_file(base / "data/p/dependencies.txt", "\n\n");
-    write_file(base / "intermediate/data/p/dependencies.txt", "ignored");
+    write_file(base.file("data/p/dependencies.txt"), "\n\n");
+    write_file(base.file("intermediate/data/p/dependencies.txt"), "ignored");
     log_capture log;
     EXPECT_EQ(fs::init_project_path("p").to_string(),
               "BASE/data/p|BASE/intermediate/data/p|BASE/res/p.duskveil");
     EXPECT_EQ(log.count(1, "Adding"), 0);
     EXPECT_EQ(log.messages(2).size(), 0u);
 
-    write_file(base / "data/p/dependencies.txt", " s \np\n");
+    write_file(base.file("data/p/dependencies.txt"), " s \np\n");
     EXPECT_EQ(fs::init_project_path("p").to_string(),
               "BASE/data/p|BASE/intermediate/data/p|BASE/data/ s |BASE/intermediate/data/ s |"
               "BASE/data/p|BASE/intermediate/data/p|BASE/res/p.duskveil");
 }
 
 TEST_F(ProjectPathTest, NamesCannotInjectAlternatives) {
-    write_file(base / "data/p/dependencies.txt", "x|ROOT//etc\n");
+    write_file(base.file("data/p/dependencies.txt"), "x|ROOT//etc\n");
     const fs::path p = fs::init_project_path("p");
     EXPECT_EQ(p.alternatives().size(), 5u);
     EXPECT_EQ(fs::init_project_path("q|ROOT//etc").alternatives().size(), 3u);
 }
 
 TEST_F(ProjectPathTest, FilesAreFoundInTheFirstPlaceThatHasThem) {
-    write_file(base / "data/p/dependencies.txt", "dep\n");
-    write_file(base / "data/dep/shared.txt", "from dep");
-    write_file(base / "intermediate/data/p/shared.txt", "from p");
-    write_file(base / "res/p.duskveil", fs_test::make_pack({[] {
+    write_file(base.file("data/p/dependencies.txt"), "dep\n");
+    write_file(base.file("data/dep/shared.txt"), "from dep");
+    write_file(base.file("intermediate/data/p/shared.txt"), "from p");
+    write_file(base.file("res/p.duskveil"), fs_test::make_pack({[] {
         fs_test::pack_member m;
         m.name = "packed.txt";
         m.content = "from the archive";

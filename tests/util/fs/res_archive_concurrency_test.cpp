@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 
 namespace morvane {
@@ -28,9 +30,9 @@ TEST(ResArchiveConcurrency, ParallelReadsOfMembersStayWhole) {
     broken.size = 1u << 20;
     members.push_back(broken);
 
-    fs_test::temp_dir dir;
-    fs_test::write_file(dir / "pack", fs_test::make_pack(members));
-    fs::res_archive archive(dir / "pack");
+    test_support::temp_dir dir;
+    test_support::write_file(dir.file("pack"), fs_test::make_pack(members));
+    fs::res_archive archive(dir.file("pack"));
     ASSERT_TRUE(archive.is_open());
 
     std::vector<std::thread> threads;

@@ -7,14 +7,17 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 
 namespace morvane {
 namespace {
 
 using fs::res_archive;
-using fs_test::log_capture;
+using test_support::log_capture;
 using fs_test::make_pack;
 using fs_test::pack_layout;
 using fs_test::pack_magic;
@@ -267,17 +270,17 @@ TEST(ResArchive, DamagedDirectoriesCloseTheArchive) {
 }
 
 TEST(ResArchive, OpensFilesByPath) {
-    fs_test::temp_dir dir;
-    fs_test::write_file(dir / "pack.duskveil", make_pack({member("m", "from disk", true)}));
-    res_archive archive(dir / "pack.duskveil");
+    test_support::temp_dir dir;
+    test_support::write_file(dir.file("pack.duskveil"), make_pack({member("m", "from disk", true)}));
+    res_archive archive(dir.file("pack.duskveil"));
     ASSERT_TRUE(archive.is_open());
     EXPECT_EQ(archive.read("m"), "from disk");
 
     log_capture log;
-    archive.open(dir / "missing");
+    archive.open(dir.file("missing"));
     EXPECT_FALSE(archive.is_open());
     EXPECT_EQ(log.messages(3),
-              std::vector<std::string>{"res_archive: Unable to open file '" + (dir / "missing") + "'"});
+              std::vector<std::string>{"res_archive: Unable to open file '" + dir.file("missing") + "'"});
 }
 
 TEST(ResArchive, RefusesWritesAsEveryReadOnlyArchive) {

@@ -7,13 +7,14 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/util/fs/fs_test_support.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 #include "util/fs/generic_stream.h"
 
 namespace morvane {
 namespace {
 
-using fs_test::temp_dir;
+using test_support::temp_dir;
 
 // Records the size of every read the device asks of the media layer.
 std::vector<std::size_t> read_requests;
@@ -36,8 +37,8 @@ TEST(SdlRwDevice, ReadsInBlocksOfTheBufferSizeUntilTheEnd) {
     for (std::size_t i = 0; i < content.size(); ++i) {
         content[i] = static_cast<char>(i * 7);
     }
-    fs_test::write_file(dir / "f", content);
-    SDL_RWops* const ops = SDL_RWFromFile((dir / "f").c_str(), "rb");
+    test_support::write_file(dir.file("f"), content);
+    SDL_RWops* const ops = SDL_RWFromFile(dir.file("f").c_str(), "rb");
     ASSERT_NE(ops, nullptr);
     original_read = ops->read;
     ops->read = counting_read;
@@ -58,14 +59,14 @@ TEST(SdlRwDevice, ReadsInBlocksOfTheBufferSizeUntilTheEnd) {
 TEST(SdlRwDevice, WritesAreFlushedWhenTheBufferGoesAndSeeksWork) {
     temp_dir dir;
     {
-        fs::generic_stream<std::ostream> out(open_device(dir / "w", "wb"));
+        fs::generic_stream<std::ostream> out(open_device(dir.file("w"), "wb"));
         out << "hello, world";
         out.seekp(7);
         out << "there";
     }
-    EXPECT_EQ(fs_test::read_file(dir / "w"), "hello, there");
+    EXPECT_EQ(test_support::read_file(dir.file("w")), "hello, there");
 
-    fs::generic_stream<std::istream> in(open_device(dir / "w", "rb"));
+    fs::generic_stream<std::istream> in(open_device(dir.file("w"), "rb"));
     in.seekg(-5, std::ios_base::end);
     std::string tail;
     in >> tail;

@@ -1,7 +1,9 @@
 // Tests of the plural and ordinal rules, the plural forms checked against GNU gettext's own.
 #include "util/i18n/language_rules.h"
 
-#include "tests/util/image/scratch_dir.h"
+#include "tests/support/external_tools.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <map>
 #include <set>
@@ -20,12 +23,12 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::installed_tool;
-using morvane::test_tools::read_file;
-using morvane::test_tools::run_command;
-using morvane::test_tools::scratch_dir;
-using morvane::test_tools::shell_quote;
-using morvane::test_tools::write_file;
+using test_support::installed_tool;
+using test_support::read_file;
+using test_support::run_command;
+using test_support::shell_quote;
+using test_support::temp_dir;
+using test_support::write_file;
 
 const char* const known_languages[] = {"it", "en", "id", "de", "nl", "sv", "nb", "nn", "da", "fo",
                                        "es", "pt", "bg", "el", "fi", "et", "he", "eo", "tr", "hu",
@@ -71,7 +74,7 @@ std::vector<std::uint64_t> sample_counts() {
 
 // Asks msginit for the catalogue header of every language, each in <language>.po. The template
 // names its project, which spares msginit a slow search for one.
-void write_gettext_headers(const scratch_dir& dir, const std::vector<std::string>& languages) {
+void write_gettext_headers(const temp_dir& dir, const std::vector<std::string>& languages) {
     const std::string template_file = dir.file("x.pot");
     write_file(template_file,
                "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: plural-test 1\\n\"\n\"Content-Type: "
@@ -138,9 +141,9 @@ private:
 TEST(PluralIndex, AgreesWithGettextFormulasOverManyCounts) {
     ASSERT_FALSE(installed_tool("msginit").empty()) << "GNU gettext's msginit is needed";
     ASSERT_FALSE(installed_tool("msgfmt").empty()) << "GNU gettext's msgfmt is needed";
-    scratch_dir dir;
+    temp_dir dir;
     const std::string catalogue_dir = dir.file("C.UTF-8/LC_MESSAGES");
-    boost::filesystem::create_directories(catalogue_dir);
+    std::filesystem::create_directories(catalogue_dir);
     gettext_locale locale;
     ASSERT_TRUE(locale.ok());
 
@@ -171,7 +174,7 @@ TEST(PluralIndex, AgreesWithGettextFormulasOverManyCounts) {
     const std::vector<std::uint64_t> counts = sample_counts();
     std::map<std::string, std::vector<std::string>> forms_of_domain;
     for (const auto& [formula, domain] : domain_of_formula) {
-        bindtextdomain(domain.c_str(), dir.path().string().c_str());
+        bindtextdomain(domain.c_str(), dir.path().c_str());
         for (std::uint64_t n : counts) {
             forms_of_domain[domain].push_back(
                 dngettext(domain.c_str(), "x", "xs", static_cast<unsigned long>(n)));

@@ -1,9 +1,12 @@
 // Tests of the message catalogue, on catalogues made by GNU gettext's msgfmt and built here.
 #include "util/i18n/string_table.h"
 
-#include "tests/util/image/scratch_dir.h"
-#include "util/log.h"
+#include "tests/support/external_tools.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,26 +19,13 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::installed_tool;
-using morvane::test_tools::read_file;
-using morvane::test_tools::run_command;
-using morvane::test_tools::scratch_dir;
-using morvane::test_tools::shell_quote;
-using morvane::test_tools::write_file;
-
-// Collects the lines logged while it lives.
-class captured_log : public logger {
-public:
-    void write_line(int level, const std::string& line) override {
-        lines.emplace_back(level, line);
-    }
-    std::vector<std::pair<int, std::string>> lines;
-};
-
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+using test_support::installed_tool;
+using test_support::log_capture;
+using test_support::read_file;
+using test_support::run_command;
+using test_support::shell_quote;
+using test_support::temp_dir;
+using test_support::write_file;
 
 string_table table_from(const std::string& bytes, const char* language = "de") {
     std::istringstream in(bytes);
@@ -67,7 +57,7 @@ std::string compiled_catalogue(const std::string& endianness) {
     const std::string msgfmt = installed_tool("msgfmt");
     if (msgfmt.empty())
         return "";
-    scratch_dir dir;
+    temp_dir dir;
     write_file(dir.file("de.po"), catalogue_source);
     const std::string mo = dir.file("de.mo");
     if (!run_command(msgfmt + " --endianness=" + endianness + " -o " + shell_quote(mo) + " " +
@@ -85,9 +75,9 @@ TEST(StringTable, ReadsMsgfmtCataloguesOfBothByteOrders) {
     EXPECT_EQ(big.substr(0, 4), "\x95\x04\x12\xDE");
 
     for (const std::string& bytes : {little, big}) {
-        captured_log log;
+        log_capture log;
         const string_table table = table_from(bytes);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_EQ(log.size(), 0u);
         EXPECT_EQ(table.language(), qstring("de"));
         EXPECT_EQ(table.translate(qstring("file")), qstring("Datei"));
         EXPECT_EQ(table.translate(qstring("files")), qstring("files"));
@@ -142,10 +132,10 @@ TEST(StringTable, HandBuiltCatalogue) {
 }
 
 TEST(StringTable, EmptyCatalogueReadsNoString) {
-    captured_log log;
+    log_capture log;
     // Nonsense table positions do not matter when there are no strings.
     const string_table table = table_from(one_entry(0, 0, 0xFFFFFFF0, 0xFFFFFFF0));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
     EXPECT_EQ(table.translate(qstring("a")), qstring("a"));
 }
 
@@ -173,13 +163,12 @@ TEST(StringTable, RefusalsAreLoggedAndLeaveTheTableEmpty) {
          "Malformed string table: strings past the end of the input or overlapping"},
     };
     for (const Case& c : cases) {
-        captured_log log;
+        log_capture log;
         const string_table table = table_from(c.bytes, "fr");
         EXPECT_EQ(table.language(), qstring("fr"));
         EXPECT_EQ(table.translate(qstring("a")), qstring("a")) << c.message;
-        ASSERT_EQ(log.lines.size(), 1u) << c.message;
-        EXPECT_EQ(log.lines[0].first, 3);
-        EXPECT_TRUE(ends_with(log.lines[0].second, "] " + c.message + "\n")) << log.lines[0].second;
+        ASSERT_EQ(log.size(), 1u) << c.message;
+        EXPECT_EQ(log.messages(3), std::vector<std::string>{c.message});
     }
 }
 
@@ -191,10 +180,10 @@ TEST(StringTable, OverlappingStringsCannotMultiplyTheInput) {
     for (std::uint32_t i = 0; i < 2 * count; ++i)
         bytes += le32(1000 - i) + le32(i);
     bytes += std::string(2000, 'x');
-    captured_log log;
+    log_capture log;
     table_from(bytes);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(ends_with(log.lines[0].second, "overlapping\n"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(boost::algorithm::ends_with(log.lines()[0].second, "overlapping\n"));
 }
 
 TEST(StringTable, LaterDuplicateIdsWin) {

@@ -1,8 +1,10 @@
 // Tests of the BMP reader, on files built here and on files written by ImageMagick.
 #include "util/image/bmp.h"
 
+#include "tests/support/external_tools.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 #include "tests/util/image/parse_error_check.h"
-#include "tests/util/image/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,13 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::installed_tool;
-using morvane::test_tools::read_file;
-using morvane::test_tools::run_command;
-using morvane::test_tools::scratch_dir;
-using morvane::test_tools::shell_quote;
-using morvane::test_tools::throws_parse_error;
-using morvane::test_tools::write_file;
+using test_support::installed_tool;
+using test_support::read_file;
+using test_support::run_command;
+using test_support::shell_quote;
+using test_support::temp_dir;
+using test_support::write_file;
+using test_tools::throws_parse_error;
 
 std::string le16(std::uint32_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
@@ -225,7 +227,7 @@ protected:
         const std::string mogrify = installed_tool("mogrify");
         if (convert.empty() || mogrify.empty())
             return;
-        dir_ = new scratch_dir;
+        dir_ = new temp_dir;
         write_file(dir_->file("source.xpm"), source_xpm());
         // A palette source, so the palette forms need no colour reduction.
         const std::string script =
@@ -351,11 +353,11 @@ protected:
         return plain;
     }
 
-    static scratch_dir* dir_;
+    static temp_dir* dir_;
     static bool ready_;
 };
 
-scratch_dir* BmpFromImageMagick::dir_ = nullptr;
+temp_dir* BmpFromImageMagick::dir_ = nullptr;
 bool BmpFromImageMagick::ready_ = false;
 
 TEST_F(BmpFromImageMagick, TwentyFourBits) {

@@ -1,9 +1,9 @@
 // Tests of the image codec registry.
 #include "util/image/image_codec.h"
 
+#include "tests/support/log_capture.h"
 #include "util/exception.h"
 #include "util/image/bitmap_file.h"
-#include "util/log.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,7 @@
 namespace morvane {
 namespace {
 
-// Collects the lines logged while it lives.
-class captured_log : public logger {
-public:
-    void write_line(int level, const std::string& line) override {
-        lines.emplace_back(level, line);
-    }
-    std::vector<std::pair<int, std::string>> lines;
-};
-
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+using test_support::log_capture;
 
 TEST(ImageCodec, RegisteredExtensions) {
     for (const char* extension : {"bmp", "bitmap", "w2k"})
@@ -41,9 +29,9 @@ TEST(ImageCodec, RegisteredExtensions) {
 TEST(ImageCodec, RoundTripThroughTheBitmapFormat) {
     bitmap image(2, 3, 5, 4);
     image.pixels = {0x11223344, 0xFF000000, 0x00ABCDEF};
-    captured_log log;
+    log_capture log;
     const bitmap decoded = decode_image(encode_image(image, "bitmap"), "bitmap");
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
     EXPECT_EQ(decoded.x0, 0);
     EXPECT_EQ(decoded.y0, 0);
     EXPECT_EQ(decoded.width(), 3);
@@ -52,24 +40,20 @@ TEST(ImageCodec, RoundTripThroughTheBitmapFormat) {
 }
 
 TEST(ImageCodec, BmpEncodesToNothingWithoutWarning) {
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(encode_image(bitmap(0, 0, 2, 2), "bmp"), "");
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.size(), 0u);
 }
 
 TEST(ImageCodec, MissingDirectionFallsBackToTheBitmapFormatWithAWarning) {
     const bitmap image(0, 0, 1, 1);
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(encode_image(image, "w2k"), encode_bitmap(image));
     const bitmap decoded = decode_image(encode_bitmap(image), "png");
     EXPECT_EQ(decoded.pixels.size(), 1u);
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0].first, 2);
-    EXPECT_TRUE(ends_with(log.lines[0].second, "] Unrecognized image file extension: 'w2k'.\n"))
-        << log.lines[0].second;
-    EXPECT_EQ(log.lines[1].first, 2);
-    EXPECT_TRUE(ends_with(log.lines[1].second, "] Unrecognized image file extension: 'png'.\n"))
-        << log.lines[1].second;
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.messages(2), (std::vector<std::string>{"Unrecognized image file extension: 'w2k'.",
+                                                         "Unrecognized image file extension: 'png'."}));
 }
 
 TEST(ImageCodec, CodecErrorsPassThrough) {

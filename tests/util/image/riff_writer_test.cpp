@@ -1,7 +1,9 @@
 // Tests of the RIFF writer, with WAV files read back by SoX.
 #include "util/image/riff_writer.h"
 
-#include "tests/util/image/scratch_dir.h"
+#include "tests/support/external_tools.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/temp_dir.h"
 #include "util/bin_istream.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +16,12 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::installed_tool;
-using morvane::test_tools::read_file;
-using morvane::test_tools::run_command;
-using morvane::test_tools::scratch_dir;
-using morvane::test_tools::shell_quote;
-using morvane::test_tools::write_file;
+using test_support::installed_tool;
+using test_support::read_file;
+using test_support::run_command;
+using test_support::shell_quote;
+using test_support::temp_dir;
+using test_support::write_file;
 
 std::string le32(std::uint32_t value) {
     std::string bytes;
@@ -127,7 +129,7 @@ TEST(RiffWriter, SoxReadsTheWaves) {
          "8",
          "5"},  // odd data: a pad byte
     };
-    scratch_dir dir;
+    temp_dir dir;
     for (const Case& c : cases) {
         const std::string wav = dir.file("test.wav");
         write_file(wav, wave_file(c.format, c.samples));

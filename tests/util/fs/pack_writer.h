@@ -1,114 +1,20 @@
-// Helpers of the file-system tests: captured log lines, temporary directories, and a packed-archive
-// writer made from the file layout alone (libsodium and liblzma called directly), independent of
-// the reader under test.
+// A packed-archive writer for the file-system tests, made from the file layout alone (libsodium and
+// liblzma called directly), independent of the reader under test.
 #pragma once
 
 #include <lzma.h>
 #include <sodium.h>
 
 #include <cstdint>
-#include <fstream>
-#include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <boost/filesystem/operations.hpp>
 #include <boost/optional.hpp>
 
-#include "util/log.h"
 
 namespace morvane {
 namespace fs_test {
-
-// Collects every log line while it lives (from any thread). It joins the log only once whole and
-// leaves before it is taken apart, since background writers may log at any moment.
-class log_capture : public logger {
-public:
-    log_capture() : logger(deferred_registration{}) { attach(); }
-    ~log_capture() override { detach(); }
-
-    void write_line(int level, const std::string& line) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back(line);
-        levels_.push_back(level);
-    }
-
-    // Lines of the level whose message (the text after "] ") contains the text.
-    int count(int level, const std::string& text) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        int n = 0;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (levels_[i] == level && lines_[i].find(text) != std::string::npos) {
-                ++n;
-            }
-        }
-        return n;
-    }
-
-    // Messages of the level, without stamp, tag and line end.
-    std::vector<std::string> messages(int level) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<std::string> result;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (levels_[i] != level) {
-                continue;
-            }
-            const std::size_t start = lines_[i].find("] ") + 2;
-            result.push_back(lines_[i].substr(start, lines_[i].size() - start - 1));
-        }
-        return result;
-    }
-
-    std::size_t size() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_.size();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    std::vector<int> levels_;
-};
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class temp_dir {
-public:
-    temp_dir() {
-        path_ = boost::filesystem::temp_directory_path() /
-                boost::filesystem::unique_path("kelm-fs-%%%%-%%%%-%%%%");
-        boost::filesystem::create_directories(path_);
-    }
-    ~temp_dir() {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(path_, ignored);
-    }
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-
-    const boost::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    boost::filesystem::path path_;
-};
-
-inline void write_file(const std::string& name, const std::string& data) {
-    boost::filesystem::create_directories(boost::filesystem::path(name).parent_path());
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-}
-
-inline std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// --- packed archive writer ---
 
 inline void put_u32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) {
