@@ -16,9 +16,8 @@
 namespace morvane::kelm {
 namespace {
 
+using namespace test_support;
 using Bytes = std::vector<unsigned char>;
-using test_support::read_bytes;
-using test_support::write_file;
 
 class ConfigFile : public ::testing::Test {
 protected:

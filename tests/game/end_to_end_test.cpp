@@ -50,12 +50,9 @@ namespace morvane::kelm {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test_support;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<unsigned char>;
-using test_support::read_bytes;
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
 
 bool on_path(const std::string& program)
 {

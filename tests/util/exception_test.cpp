@@ -18,8 +18,7 @@
 namespace morvane {
 namespace {
 
-using test_support::captured_stderr;
-using test_support::log_capture;
+using namespace test_support;
 
 class throwing_sink : public logger {
 public:

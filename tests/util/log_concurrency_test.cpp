@@ -15,7 +15,7 @@
 namespace morvane {
 namespace {
 
-using test_support::captured_stderr;
+using namespace test_support;
 
 // Records lines without a lock of its own: the log mutex must be enough.
 class unlocked_sink : public logger {

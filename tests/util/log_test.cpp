@@ -18,7 +18,7 @@
 namespace morvane {
 namespace {
 
-using test_support::captured_stderr;
+using namespace test_support;
 
 // Registers through the plain constructor, which these tests are about (tests elsewhere use
 // test_support::log_capture, which joins the log only once whole).

@@ -15,9 +15,7 @@
 namespace morvane {
 namespace {
 
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 std::string random_bytes(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);

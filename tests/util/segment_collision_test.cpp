@@ -16,7 +16,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
+using namespace test_support;
 
 const segment body{10, 0, 0, 0};  // front normal (0, 10): leads movements toward positive y
 const segment facing_wall{0, 5, 10, 5};

@@ -17,8 +17,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
-using test_support::temp_dir;
+using namespace test_support;
 
 TEST(DecodeText, MarksConversionAndLineEnds)
 {

@@ -16,7 +16,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
+using namespace test_support;
 
 const std::string utf16_text("\xFF\xFE" "h\0i\0\r\0\n\0", 10);
 

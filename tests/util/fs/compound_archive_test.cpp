@@ -14,13 +14,10 @@
 namespace morvane {
 namespace {
 
+using namespace test_support;
 using fs::compound_archive;
-using test_support::log_capture;
 using fs_test::make_pack;
 using fs_test::pack_member;
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
 
 pack_member member(const std::string& name, const std::string& content) {
     pack_member m;

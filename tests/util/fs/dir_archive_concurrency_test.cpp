@@ -14,9 +14,8 @@
 namespace morvane {
 namespace {
 
+using namespace test_support;
 using fs::dir_archive;
-using test_support::read_file;
-using test_support::temp_dir;
 
 TEST(DirArchiveConcurrency, WritersReadersAndFlushersTogetherLoseNothing) {
     temp_dir dir;

@@ -21,11 +21,8 @@ namespace morvane {
 namespace {
 
 namespace bfs = boost::filesystem;
+using namespace test_support;
 using fs::dir_archive;
-using test_support::log_capture;
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
 
 // Runs the check in a child process, so that limits and identities it changes stay there.
 // Answers whether the check returned true.

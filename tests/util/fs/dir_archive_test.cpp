@@ -19,11 +19,8 @@ namespace morvane {
 namespace {
 
 namespace bfs = boost::filesystem;
+using namespace test_support;
 using fs::dir_archive;
-using test_support::log_capture;
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
 
 std::string drain(std::streambuf* buffer) {
     fs::generic_stream<std::istream> in(buffer);

@@ -16,10 +16,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 
 TEST(FileStream, WritesTheFirstAlternativeWhenDestroyed) {

@@ -20,9 +20,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
-using test_support::read_file;
-using test_support::temp_dir;
+using namespace test_support;
 
 constexpr int thread_count = 4;
 constexpr int lines_per_thread = 100;

@@ -22,9 +22,7 @@
 namespace morvane {
 namespace {
 
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 // The messages of a log file's lines, each checked to be a whole stamped line.
 std::vector<std::string> messages_in(const std::string& file) {

@@ -18,11 +18,8 @@
 namespace morvane {
 namespace {
 
+using namespace test_support;
 using fs::path;
-using test_support::log_capture;
-using test_support::read_file;
-using test_support::temp_dir;
-using test_support::write_file;
 
 // Two mounts over fresh directories, A and B, named for the test.
 class PathTest : public testing::Test {

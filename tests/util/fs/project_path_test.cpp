@@ -14,9 +14,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 // Mounts "BASE" on a fresh directory for the test.
 class ProjectPathTest : public testing::Test {

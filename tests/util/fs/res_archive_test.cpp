@@ -16,8 +16,8 @@
 namespace morvane {
 namespace {
 
+using namespace test_support;
 using fs::res_archive;
-using test_support::log_capture;
 using fs_test::make_pack;
 using fs_test::pack_layout;
 using fs_test::pack_magic;

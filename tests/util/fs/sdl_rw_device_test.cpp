@@ -14,7 +14,7 @@
 namespace morvane {
 namespace {
 
-using test_support::temp_dir;
+using namespace test_support;
 
 // Records the size of every read the device asks of the media layer.
 std::vector<std::size_t> read_requests;

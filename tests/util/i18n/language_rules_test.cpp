@@ -23,12 +23,7 @@
 namespace morvane {
 namespace {
 
-using test_support::installed_tool;
-using test_support::read_file;
-using test_support::run_command;
-using test_support::shell_quote;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 const char* const known_languages[] = {"it", "en", "id", "de", "nl", "sv", "nb", "nn", "da", "fo",
                                        "es", "pt", "bg", "el", "fi", "et", "he", "eo", "tr", "hu",

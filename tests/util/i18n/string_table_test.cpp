@@ -19,13 +19,7 @@
 namespace morvane {
 namespace {
 
-using test_support::installed_tool;
-using test_support::log_capture;
-using test_support::read_file;
-using test_support::run_command;
-using test_support::shell_quote;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 string_table table_from(const std::string& bytes, const char* language = "de") {
     std::istringstream in(bytes);

@@ -19,12 +19,7 @@
 namespace morvane {
 namespace {
 
-using test_support::installed_tool;
-using test_support::read_file;
-using test_support::run_command;
-using test_support::shell_quote;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 using test_tools::throws_parse_error;
 
 std::string le16(std::uint32_t value) {

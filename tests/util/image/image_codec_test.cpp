@@ -15,7 +15,7 @@
 namespace morvane {
 namespace {
 
-using test_support::log_capture;
+using namespace test_support;
 
 TEST(ImageCodec, RegisteredExtensions) {
     for (const char* extension : {"bmp", "bitmap", "w2k"})

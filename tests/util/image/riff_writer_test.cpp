@@ -16,12 +16,7 @@
 namespace morvane {
 namespace {
 
-using test_support::installed_tool;
-using test_support::read_file;
-using test_support::run_command;
-using test_support::shell_quote;
-using test_support::temp_dir;
-using test_support::write_file;
+using namespace test_support;
 
 std::string le32(std::uint32_t value) {
     std::string bytes;
