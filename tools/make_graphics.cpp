@@ -20,16 +20,6 @@ namespace {
 constexpr int sprite_count = 134;
 constexpr double icon_scale = 0.5;
 
-// The sprite number that shows the wall of each map.
-int wall_sprite(int map) {
-    if (map == 0) return 0;
-    if (map <= 24) return map + 13;
-    if (map <= 34) return map + 31;
-    if (map <= 39) return map + 51;
-    if (map <= 44) return map + 52;
-    return map + 58;
-}
-
 // A status icon: a monster as the game composes it, at icon size, looking straight at the player.
 Picture icon(Picture body, const Picture& eyes, const Picture& pupil) {
     body.paste(eyes, 0, 0);

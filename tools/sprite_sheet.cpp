@@ -13,6 +13,7 @@
 
 #include "tools/art/picture.h"
 #include "tools/art/sprite_file.h"
+#include "tools/art/walls.h"
 
 using namespace morvane::kelm::art;
 
@@ -23,6 +24,23 @@ std::vector<Picture> sprites;
 const Picture& sprite(int n) {
     static const Picture none;
     return n >= 0 && n < int(sprites.size()) ? sprites[n] : none;
+}
+
+// A text box as the game draws one: fill, edges and corners around columns x lines glyph cells
+// whose top left is (bx, by).
+void paste_box(Picture& into, int bx, int by, int columns, int lines) {
+    for (int r = 0; r < lines; ++r) {
+        into.paste(sprite(40), bx - 4, by + 16 * r);
+        into.paste(sprite(40), bx + 16 * columns, by + 16 * r);
+        for (int c = 0; c < columns; ++c) into.paste(sprite(38), bx + 16 * c, by + 16 * r);
+    }
+    for (int c = 0; c < columns; ++c) {
+        into.paste(sprite(39), bx + 16 * c, by - 4);
+        into.paste(sprite(39), bx + 16 * c, by + 16 * lines);
+    }
+    for (auto [cx, cy] : {std::pair{bx - 4, by + 16 * lines}, {bx + 16 * columns, by + 16 * lines}, {bx - 4, by - 4},
+                          {bx + 16 * columns, by - 4}})
+        into.paste(sprite(41), cx, cy);
 }
 
 void write_bmp(const std::string& path, const Picture& p) {
@@ -144,19 +162,8 @@ Picture creatures() {
         for (std::size_t i = 0; i < rows[j].size(); ++i)
             sheet.paste(enlarged(rows[j][i], zoom), 8 + int(i) * pitch, 8 + int(j) * pitch);
     // A text box as the game draws one.
-    const int bx = 24, by = int(rows.size()) * pitch + 24, columns = 17, lines = 4;
-    for (int r = 0; r < lines; ++r) {
-        sheet.paste(sprite(40), bx - 4, by + 16 * r);
-        sheet.paste(sprite(40), bx + 16 * columns, by + 16 * r);
-        for (int c = 0; c < columns; ++c) sheet.paste(sprite(38), bx + 16 * c, by + 16 * r);
-    }
-    for (int c = 0; c < columns; ++c) {
-        sheet.paste(sprite(39), bx + 16 * c, by - 4);
-        sheet.paste(sprite(39), bx + 16 * c, by + 16 * lines);
-    }
-    for (auto [cx, cy] : {std::pair{bx - 4, by + 16 * lines}, {bx + 16 * columns, by + 16 * lines}, {bx - 4, by - 4},
-                          {bx + 16 * columns, by - 4}})
-        sheet.paste(sprite(41), cx, cy);
+    const int bx = 24, by = int(rows.size()) * pitch + 24;
+    paste_box(sheet, bx, by, 17, 4);
     text(sheet, bx, by, "Score:      12345");
     text(sheet, bx, by + 16, "Lives:          3");
     text(sheet, bx, by + 32, "Level:         17");
@@ -175,7 +182,7 @@ Picture walls() {
     Picture sheet(columns * (w + 12) + 12, 10 * (h + 12) + 12);
     checker(sheet);
     for (int map = 0; map < 50; ++map) {
-        const int wall = map == 0 ? 0 : map <= 24 ? map + 13 : map <= 34 ? map + 31 : map <= 39 ? map + 51 : map <= 44 ? map + 52 : map + 58;
+        const int wall = wall_sprite(map);
         const int x0 = 12 + (map % columns) * (w + 12), y0 = 12 + (map / columns) * (h + 12);
         text(sheet, x0, y0, "map " + std::to_string(map));
         for (int r = 0; r < 4; ++r)
@@ -210,19 +217,7 @@ Picture screen(int wall) {
     put({{46}}, 1 * 48, 5 * 48);
     put({{123}}, 2 * 48, 8 * 48);
     put({{5}}, 5 * 48, 5 * 48);
-    const int bx = 16, by = 16, columns = 17, lines = 4;
-    for (int r = 0; r < lines; ++r) {
-        view.paste(sprite(40), bx - 4, by + 16 * r);
-        view.paste(sprite(40), bx + 16 * columns, by + 16 * r);
-        for (int c = 0; c < columns; ++c) view.paste(sprite(38), bx + 16 * c, by + 16 * r);
-    }
-    for (int c = 0; c < columns; ++c) {
-        view.paste(sprite(39), bx + 16 * c, by - 4);
-        view.paste(sprite(39), bx + 16 * c, by + 16 * lines);
-    }
-    for (auto [cx, cy] : {std::pair{bx - 4, by + 16 * lines}, {bx + 16 * columns, by + 16 * lines}, {bx - 4, by - 4},
-                          {bx + 16 * columns, by - 4}})
-        view.paste(sprite(41), cx, cy);
+    paste_box(view, 16, 16, 17, 4);
     text(view, 16, 16, "Score:        123");
     text(view, 16, 32, "Lives:          3");
     text(view, 16, 48, "Level:          2");
