@@ -19,6 +19,7 @@ namespace {
 
 using testing::Bytes;
 using testing::LevelState;
+using testing::spawn_map;
 
 class DemoFiles : public testing::GameTest {
 protected:
@@ -161,9 +162,7 @@ std::vector<LevelState> record_game(int map, unsigned seed)
 {
     std::srand(seed);
     EXPECT_TRUE(start_demo_recording(0, map));
-    current_map = map;
-    build_level_grid();
-    spawn_level_objects();
+    spawn_map(map);
     std::mt19937 inputs(seed);
     set_direction_reader([&inputs] { testing::set_inputs(int(inputs() % 16)); });
     testing::push_key(SDLK_SPACE);

@@ -158,22 +158,25 @@ inline bool box_shown(int x, int y, int columns, int rows)
     return true;
 }
 
+struct SpriteSize {
+    int sprite, width, height;
+};
+
 // The test sprite file with the box pieces at their true sizes (fill 16 x 16,
 // top and bottom edge 16 x 4, left and right edge 4 x 16, corner 4 x 4), so
-// that every piece of a box can be seen where it lies.
-inline std::string screen_sprite_file()
+// that every piece of a box can be seen where it lies, and the sprites of
+// other_sizes at theirs; every other picture but the font is 48 x 48.
+inline std::string screen_sprite_file(const std::vector<SpriteSize>& other_sizes = {})
 {
+    std::vector<SpriteSize> sizes = {{38, 16, 16}, {39, 16, 4}, {40, 4, 16}, {41, 4, 4}};
+    sizes.insert(sizes.end(), other_sizes.begin(), other_sizes.end());
     std::string bytes;
-    for (int n = 0; n < 134; ++n) {
+    for (int n = 0; n < sprite_count; ++n) {
         int w = 48, h = 48;
-        if (n == 38)
-            w = h = 16;
-        if (n == 39)
-            w = 16, h = 4;
-        if (n == 40)
-            w = 4, h = 16;
-        if (n == 41)
-            w = h = 4;
+        for (const SpriteSize& size : sizes) {
+            if (size.sprite == n)
+                w = size.width, h = size.height;
+        }
         bytes += image_bytes(n == font_sprite ? test_font() : plain_image(w, h, std::uint16_t(n + 1)));
     }
     return bytes;
@@ -224,14 +227,6 @@ protected:
         reset_level_state();
         close_joystick();
         drawing_lost = false;
-    }
-
-    // current_map's grid and objects, the level paused as every spawn leaves it.
-    static void spawn_map(int map)
-    {
-        current_map = map;
-        build_level_grid();
-        spawn_level_objects();
     }
 
     static std::string preference_file(const char* name)

@@ -20,6 +20,7 @@ namespace morvane::kelm {
 namespace {
 
 using testing::push_key;
+using testing::spawn_map;
 using testing::text_at;
 
 TEST(PlayOrder, MapsFollowEachOtherAndHaveTheirLevelNumbers)

@@ -15,6 +15,7 @@ namespace morvane::kelm {
 namespace {
 
 using testing::push_key;
+using testing::spawn_map;
 using testing::text_at;
 
 class HighScores : public testing::GameTest {

@@ -16,22 +16,9 @@ namespace morvane::kelm {
 namespace {
 
 using testing::build_text_grid;
+using testing::place_player;
 
-class Hunters : public ::testing::Test {
-protected:
-    void SetUp() override { testing::reset_level_state(); }
-    void TearDown() override { testing::reset_level_state(); }
-
-    // The player on cell (column, row), heading as given.
-    static Player& place_player(int column, int row, Direction heading = 2)
-    {
-        clear_objects();
-        auto* player = new Player(column, row);
-        player->direction = heading;
-        add_object(player);
-        return *player;
-    }
-};
+using Hunters = testing::LevelTest;
 
 const std::vector<std::string> open_field(int width, int height)
 {
@@ -484,11 +471,7 @@ TEST_F(Hunters, PictureLayers)
     build_text_grid({"..."});
     place_player(0, 0);
     testing::SpriteProbe probe(testing::row_sprite_file());
-    struct Picture {
-        std::unique_ptr<Monster> monster;
-        int body, eyes, pupil, offset;  // eyes: the first frame, -1 for none
-    };
-    Picture pictures[] = {
+    const testing::MonsterPicture pictures[] = {
         {std::make_unique<RedTriangle>(0, 0), 11, 7, 9, 1},
         {std::make_unique<CyanTriangle>(0, 0, false), 48, 7, 9, 1},
         {std::make_unique<CyanTriangle>(0, 0, true), 49, 7, 9, 1},
@@ -497,24 +480,8 @@ TEST_F(Hunters, PictureLayers)
         {std::make_unique<RedStar>(0, 0), 97, -1, 55, 2},
         {std::make_unique<GoldStar>(0, 0), 98, -1, 55, 2},
     };
-    for (const Picture& p : pictures) {
-        for (const int tick : {0, 5, 6, 11, 12}) {
-            SCOPED_TRACE(::testing::Message() << p.body << " at tick " << tick);
-            tick_count = tick;
-            p.monster->direction = 3;
-            Canvas canvas = probe.canvas();
-            p.monster->draw(canvas, 100, 100);
-            std::vector<int> layers = {p.body, p.pupil};
-            if (p.eyes >= 0)
-                layers.push_back(p.eyes + tick / 6 % 2);
-            EXPECT_EQ(probe.sprites_in_column(124, 100), testing::by_row(layers));
-            // The pupil, moved left, spans columns 100 - offset to 147 - offset.
-            const int row = 100 + p.pupil % 48;
-            EXPECT_EQ(probe.sprite_at(100 - p.offset, row), p.pupil);
-            EXPECT_EQ(probe.sprite_at(147 - p.offset, row), p.pupil);
-            EXPECT_EQ(probe.sprite_at(148 - p.offset, row), -1);
-        }
-    }
+    for (const testing::MonsterPicture& p : pictures)
+        testing::expect_picture_layers(probe, p, 3);
 }
 
 }  // namespace

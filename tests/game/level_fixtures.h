@@ -3,6 +3,8 @@
 // snapshots of every object for step-by-step comparisons.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <typeinfo>
@@ -58,6 +60,33 @@ inline void reset_level_state()
     paused = false;
     set_inputs(0);
     set_direction_reader({});
+}
+
+// A test that begins and ends with the level state of a fresh program.
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_level_state(); }
+    void TearDown() override { reset_level_state(); }
+};
+
+// current_map's grid and objects for map, the level paused as every spawn
+// leaves it.
+inline void spawn_map(int map)
+{
+    current_map = map;
+    build_level_grid();
+    spawn_level_objects();
+}
+
+// A new player, the only object, in slot 0 on cell (column, row) of the grid
+// built before, heading as given.
+inline Player& place_player(int column, int row, Direction heading = 2)
+{
+    clear_objects();
+    auto* player = new Player(column, row);
+    player->direction = heading;
+    add_object(player);
+    return *player;
 }
 
 // One step of the game with the level going on (as after the key press that

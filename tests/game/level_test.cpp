@@ -15,14 +15,12 @@ namespace {
 using testing::Bytes;
 using testing::DemoFile;
 using testing::LevelState;
+using testing::spawn_map;
 
 constexpr int up = 1, right = 8;
 
-class Level : public ::testing::Test {
+class Level : public testing::LevelTest {
 protected:
-    void SetUp() override { testing::reset_level_state(); }
-    void TearDown() override { testing::reset_level_state(); }
-
     DemoFile demo_;
 };
 
@@ -42,9 +40,7 @@ TEST_F(Level, MapZeroPlayedAlongItsLeftColumnAndTopRow)
 {
     std::srand(12);
     demo_.record();
-    current_map = 0;
-    build_level_grid();
-    spawn_level_objects();
+    spawn_map(0);
     const Player& player = static_cast<const Player&>(*object_slots[0]);
 
     // Right into the dot at (1, 8) and against the wall at (2, 8); up the
@@ -110,9 +106,7 @@ std::vector<LevelState> record_map(const DemoFile& demo, int map, unsigned seed,
     std::srand(seed);
     std::mt19937 inputs(seed);
     demo.record();
-    current_map = map;
-    build_level_grid();
-    spawn_level_objects();
+    spawn_map(map);
     std::vector<LevelState> states;
     int input = 0;
     for (int step = 0; step < steps && level_running; ++step) {
@@ -133,9 +127,7 @@ void replay_map(const DemoFile& demo, int map, const std::vector<LevelState>& st
     testing::reset_level_state();
     std::srand(999);
     demo.play();
-    current_map = map;
-    build_level_grid();
-    spawn_level_objects();
+    spawn_map(map);
     for (std::size_t step = 0; step < states.size(); ++step) {
         if (step == 150)
             power_timer = 600;

@@ -24,20 +24,14 @@ using testing::set_inputs;
 
 constexpr int up = 1, down = 2, left = 4, right = 8;
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testing::LevelTest {
 protected:
-    void SetUp() override { testing::reset_level_state(); }
-    void TearDown() override { testing::reset_level_state(); }
-
-    // A new player in slot 0 on cell (column, row) of the grid built before.
+    // A new player as place_player makes one, in a running level.
     static Player& spawn_player(int column, int row, Direction heading = 2)
     {
-        clear_objects();
-        auto* player = new Player(column, row);
-        player->direction = heading;
-        add_object(player);
+        Player& player = testing::place_player(column, row, heading);
         level_running = true;
-        return *player;
+        return player;
     }
 
     // Updates only the player, with the given input flags.

@@ -17,19 +17,10 @@ namespace {
 
 using testing::Bytes;
 using testing::DemoFile;
+using testing::spawn_map;
 
-class Spawning : public ::testing::Test {
+class Spawning : public testing::LevelTest {
 protected:
-    void SetUp() override { testing::reset_level_state(); }
-    void TearDown() override { testing::reset_level_state(); }
-
-    static void start_map(int map)
-    {
-        current_map = map;
-        build_level_grid();
-        spawn_level_objects();
-    }
-
     static const BonusStar* star()
     {
         for (const Object* object : object_slots) {
@@ -55,7 +46,7 @@ int creation_bytes(const Object& monster)
 TEST_F(Spawning, MapZeroGetsItsPlayerMonstersAndStar)
 {
     std::srand(1);
-    start_map(0);
+    spawn_map(0);
     ASSERT_NE(dynamic_cast<Player*>(object_slots[0]), nullptr);
     EXPECT_EQ(object_slots[0]->x, 0);
     EXPECT_EQ(object_slots[0]->y, 8 * 48);
@@ -82,7 +73,7 @@ TEST_F(Spawning, EveryMapRecordsItsMonstersBytesInRowMajorOrderThenTheStar)
         SCOPED_TRACE(map);
         std::srand(unsigned(map) + 100);
         demo_.record();
-        start_map(map);
+        spawn_map(map);
         stop_demo_recording();
         const Bytes bytes = demo_.bytes();
 
@@ -110,10 +101,10 @@ TEST_F(Spawning, EveryMapRecordsItsMonstersBytesInRowMajorOrderThenTheStar)
 
 TEST_F(Spawning, SmallLettersStandOnEmptyCellsCapitalsOnDots)
 {
-    start_map(0);  // a x 4
+    spawn_map(0);  // a x 4
     EXPECT_EQ(grid_cell(7, 7), grid_empty);
     EXPECT_EQ(count_dots(), 124);
-    start_map(6);  // A x 2, B x 2
+    spawn_map(6);  // A x 2, B x 2
     int on_dots = 0;
     for (int slot = 1; slot < object_slot_count; ++slot) {
         const Object* object = object_slots[slot];
@@ -128,7 +119,7 @@ TEST_F(Spawning, TheStarStartsLeftOfAndAboveThePlayerTheShorterWayRound)
     // Map 41 is 16 x 16 with the player on (8, 8): only columns and rows 1 to 5.
     for (unsigned seed = 0; seed < 200; ++seed) {
         std::srand(seed);
-        start_map(41);
+        spawn_map(41);
         const BonusStar* s = star();
         ASSERT_NE(s, nullptr);
         EXPECT_GE(s->column(), 1);
@@ -141,7 +132,7 @@ TEST_F(Spawning, TheStarStartsLeftOfAndAboveThePlayerTheShorterWayRound)
     // half the map away included.
     for (unsigned seed = 0; seed < 100; ++seed) {
         std::srand(seed);
-        start_map(42);
+        spawn_map(42);
         const BonusStar* s = star();
         ASSERT_NE(s, nullptr);
         EXPECT_GE(s->column(), 8);
@@ -220,7 +211,7 @@ TEST_F(Spawning, MonstersBeyondTheLastSlotDrawTheirBytesAndAreDeleted)
 TEST_F(Spawning, AfterALostLifeTheDotsStayEatenAndThePowerIsGone)
 {
     std::srand(3);
-    start_map(6);
+    spawn_map(6);
     const int dots = count_dots();
     clear_grid_cell(1, 0);
     clear_grid_cell(2, 0);
@@ -250,7 +241,7 @@ TEST_F(Spawning, PlaybackTakesTheMonstersAndTheStarFromTheDemo)
     // Map 17: D, E, D, E, ... (its monsters in row-major order) then the star.
     std::srand(9);
     demo_.record();
-    start_map(17);
+    spawn_map(17);
     stop_demo_recording();
     Bytes bytes = demo_.bytes();
     ASSERT_EQ(bytes.size(), 4u * 2 + 4 * 3 + 2);
@@ -259,9 +250,7 @@ TEST_F(Spawning, PlaybackTakesTheMonstersAndTheStarFromTheDemo)
 
     testing::reset_level_state();
     demo_.play(bytes);
-    current_map = 17;
-    build_level_grid();
-    spawn_level_objects();
+    spawn_map(17);
     EXPECT_FALSE(paused);
     ASSERT_TRUE(demo_playing());
     EXPECT_EQ(demo_read_byte(), 0);  // everything read
@@ -274,9 +263,7 @@ TEST_F(Spawning, PlaybackTakesTheMonstersAndTheStarFromTheDemo)
 TEST_F(Spawning, AShortDemoLeavesTheRestOfTheSpawnToRand)
 {
     demo_.play({7});
-    current_map = 0;
-    build_level_grid();
-    spawn_level_objects();
+    spawn_map(0);
     EXPECT_EQ(object_slots[1]->direction, 7);
     EXPECT_FALSE(demo_playing());
     for (int slot = 2; slot <= 4; ++slot)

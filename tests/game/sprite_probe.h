@@ -6,12 +6,16 @@
 
 #include <SDL.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/canvas.h"
+#include "game/objects.h"
 #include "game/sprites.h"
 #include "tests/game/media_fixtures.h"
 
@@ -92,5 +96,37 @@ private:
     TempWorkDir work_;
     SDL_Surface* frame_ = nullptr;
 };
+
+// A monster and the sprites its picture is made of.
+struct MonsterPicture {
+    std::unique_ptr<Monster> monster;
+    int body, eyes, pupil, offset;  // eyes: the first frame, -1 for none
+};
+
+// Expects the monster, drawn at (100, 100) heading right (1) or left (3) at
+// ticks 0, 5, 6, 11 and 12, to show every layer on a row of its own with
+// row_sprite_file: body, pupil, and the eyes of the tick's frame; the pupil's
+// row spans 48 columns moved offset pixels towards the heading.
+inline void expect_picture_layers(SpriteProbe& probe, const MonsterPicture& p, int direction)
+{
+    ASSERT_TRUE(direction == 1 || direction == 3);
+    const int shift = direction == 1 ? p.offset : -p.offset;
+    for (const int tick : {0, 5, 6, 11, 12}) {
+        SCOPED_TRACE(::testing::Message() << p.body << " at tick " << tick);
+        tick_count = tick;
+        p.monster->direction = direction;
+        Canvas canvas = probe.canvas();
+        p.monster->draw(canvas, 100, 100);
+        std::vector<int> layers = {p.body, p.pupil};
+        if (p.eyes >= 0)
+            layers.push_back(p.eyes + tick / 6 % 2);
+        EXPECT_EQ(probe.sprites_in_column(124, 100), by_row(layers));
+        const int row = 100 + p.pupil % 48;
+        EXPECT_EQ(probe.sprite_at(99 + shift, row), -1);
+        EXPECT_EQ(probe.sprite_at(100 + shift, row), p.pupil);
+        EXPECT_EQ(probe.sprite_at(147 + shift, row), p.pupil);
+        EXPECT_EQ(probe.sprite_at(148 + shift, row), -1);
+    }
+}
 
 }  // namespace morvane::kelm::testing

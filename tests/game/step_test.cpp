@@ -17,6 +17,7 @@ namespace morvane::kelm {
 namespace {
 
 using testing::push_key;
+using testing::spawn_map;
 using testing::text_at;
 
 class GameStep : public testing::GameTest {

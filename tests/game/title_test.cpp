@@ -153,23 +153,7 @@ TEST(SectionMenu, OneSectionForEveryFifthMapReachedThenCancel)
 // and a 200 x 100 title picture; the rest 48 x 48 squares.
 std::string title_sprites()
 {
-    std::string bytes;
-    for (int n = 0; n < sprite_count; ++n) {
-        int w = 48, h = 48;
-        if (n == 3 || n == 38)
-            w = h = 16;
-        if (n == 39)
-            w = 16, h = 4;
-        if (n == 40)
-            w = 4, h = 16;
-        if (n == 41)
-            w = h = 4;
-        if (n == 120)
-            w = 200, h = 100;
-        bytes += testing::image_bytes(n == font_sprite ? testing::test_font()
-                                                       : testing::plain_image(w, h, std::uint16_t(n + 1)));
-    }
-    return bytes;
+    return testing::screen_sprite_file({{3, 16, 16}, {120, 200, 100}});
 }
 
 class TitleScreen : public testing::GameTest {
@@ -185,7 +169,10 @@ protected:
 
     static std::string demo_path(int n) { return "data/kelm/demo" + std::to_string(n); }
 
-    static void write_demo(int n, const std::string& bytes) { test_support::write_file(demo_path(n), bytes); }
+    static void write_demo(int n, const std::string& bytes)
+    {
+        test_support::write_file(demo_path(n), bytes);
+    }
 
     static void clear_frame()
     {

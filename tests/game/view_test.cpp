@@ -17,6 +17,7 @@
 namespace morvane::kelm {
 namespace {
 
+using testing::spawn_map;
 using testing::sprite_at;
 using testing::text_at;
 

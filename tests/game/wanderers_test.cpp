@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"
@@ -38,11 +39,8 @@ struct Row {
 // Follows the bytes a test expects to be read, to show that no more were.
 constexpr unsigned char sentinel = 99;
 
-class Wanderers : public ::testing::Test {
+class Wanderers : public testing::LevelTest {
 protected:
-    void SetUp() override { testing::reset_level_state(); }
-    void TearDown() override { testing::reset_level_state(); }
-
     // Creates the monster heading up on (1, 1) and lets it choose with v.
     template <class Kind>
     int choice(const Ways& open, int v)
@@ -57,15 +55,25 @@ protected:
         return result;
     }
 
+    // Expects Kind to choose each row's results for v = 0, 1, 2, 3 and 200.
+    template <class Kind>
+    void expect_choices(const std::vector<Row>& rows)
+    {
+        const int values[5] = {0, 1, 2, 3, 200};
+        for (const Row& row : rows) {
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(choice<Kind>(row.open, values[i]), row.result[i])
+                    << row.open.ahead << row.open.right << row.open.left << " v " << values[i];
+            }
+        }
+    }
+
     DemoFile demo_;
 };
 
-const int values[5] = {0, 1, 2, 3, 200};
-
-
 TEST_F(Wanderers, BlueTriangleTable)
 {
-    const Row rows[] = {
+    const std::vector<Row> rows = {
         {{false, false, false}, {2, 2, 2, 2, 2}},
         {{false, false, true}, {3, 3, 3, 3, 3}},
         {{false, true, false}, {1, 1, 1, 1, 1}},
@@ -75,12 +83,7 @@ TEST_F(Wanderers, BlueTriangleTable)
         {{true, true, false}, {1, 0, 0, 0, 0}},
         {{true, true, true}, {1, 3, 0, 0, 0}},
     };
-    for (const Row& row : rows) {
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(choice<BlueTriangle>(row.open, values[i]), row.result[i])
-                << row.open.ahead << row.open.right << row.open.left << " v " << values[i];
-        }
-    }
+    expect_choices<BlueTriangle>(rows);
 }
 
 TEST_F(Wanderers, BlueTriangleAtAnOpenCrossingGoesStraightForEveryByteFromTwo)
@@ -100,7 +103,7 @@ TEST_F(Wanderers, BlueTriangleAtAnOpenCrossingGoesStraightForEveryByteFromTwo)
 
 TEST_F(Wanderers, GreenStarTable)
 {
-    const Row rows[] = {
+    const std::vector<Row> rows = {
         {{false, false, false}, {2, 2, 2, 2, 2}},
         {{false, false, true}, {3, 3, 3, 3, 3}},
         {{false, true, false}, {1, 1, 1, 1, 1}},
@@ -108,12 +111,7 @@ TEST_F(Wanderers, GreenStarTable)
         {{true, false, false}, {0, 0, 0, 0, 0}},
         {{true, true, true}, {0, 0, 0, 0, 0}},
     };
-    for (const Row& row : rows) {
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(choice<GreenStar>(row.open, values[i]), row.result[i])
-                << row.open.ahead << row.open.right << row.open.left << " v " << values[i];
-        }
-    }
+    expect_choices<GreenStar>(rows);
     EXPECT_EQ(choice<GreenStar>({false, true, true}, 5), 1);
     EXPECT_EQ(choice<GreenStar>({false, true, true}, 6), 3);
 }
@@ -243,36 +241,16 @@ TEST_F(Wanderers, PictureLayers)
 {
     build_text_grid({"..."});
     testing::SpriteProbe probe(testing::row_sprite_file());
-    struct Picture {
-        std::unique_ptr<Monster> monster;
-        int body, eyes, pupil, offset;  // eyes: the first frame, -1 for none
-    };
     demo_.play(testing::Bytes(20, 2));
-    Picture pictures[] = {
+    const testing::MonsterPicture pictures[] = {
         {std::make_unique<BlueTriangle>(0, 0), 10, 7, 9, 1},
         {std::make_unique<PurpleTriangle>(0, 0), 13, 7, 9, 1},
         {std::make_unique<NSSlider>(0, 0), 43, 53, 51, 1},
         {std::make_unique<EWSlider>(0, 0), 42, 52, 50, 1},
         {std::make_unique<GreenStar>(0, 0), 91, -1, 55, 2},
     };
-    for (const Picture& p : pictures) {
-        for (const int tick : {0, 5, 6, 11, 12}) {
-            SCOPED_TRACE(::testing::Message() << p.body << " at tick " << tick);
-            tick_count = tick;
-            p.monster->direction = 1;
-            Canvas canvas = probe.canvas();
-            p.monster->draw(canvas, 100, 100);
-            std::vector<int> layers = {p.body, p.pupil};
-            if (p.eyes >= 0)
-                layers.push_back(p.eyes + tick / 6 % 2);
-            EXPECT_EQ(probe.sprites_in_column(124, 100), testing::by_row(layers));
-            // The pupil, moved right, spans columns 100 + offset to 147 + offset.
-            const int row = 100 + p.pupil % 48;
-            EXPECT_EQ(probe.sprite_at(100 + p.offset, row), p.pupil);
-            EXPECT_EQ(probe.sprite_at(99 + p.offset, row), -1);
-            EXPECT_EQ(probe.sprite_at(147 + p.offset, row), p.pupil);
-        }
-    }
+    for (const testing::MonsterPicture& p : pictures)
+        testing::expect_picture_layers(probe, p, 1);
 }
 
 }  // namespace

@@ -17,14 +17,8 @@ namespace {
 using namespace test_support;
 using fs::compound_archive;
 using fs_test::make_pack;
+using fs_test::member;
 using fs_test::pack_member;
-
-pack_member member(const std::string& name, const std::string& content) {
-    pack_member m;
-    m.name = name;
-    m.content = content;
-    return m;
-}
 
 TEST(CompoundArchive, WithoutMembersNothingIsThere) {
     compound_archive archive;

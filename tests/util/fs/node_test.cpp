@@ -21,15 +21,8 @@ namespace {
 using namespace test_support;
 using fs::node;
 using fs_test::make_pack;
+using fs_test::member;
 using fs_test::pack_member;
-
-pack_member member(const std::string& name, const std::string& content) {
-    pack_member m;
-    m.name = name;
-    m.content = content;
-    m.compress = true;
-    return m;
-}
 
 // A mount of its own over a fresh directory, so tests do not meet each other's nodes.
 struct mounted_dir {
@@ -132,8 +125,9 @@ TEST(Node, RootTakesAbsolutePaths) {
 
 TEST(Node, PackedArchiveFilesWorkAsDirectories) {
     mounted_dir m("NODE_PACK");
-    write_file(m.dir.file("res/pack"), make_pack({member("maps/a", "map a"), member("maps", "the maps file"),
-                                              member("sounds/s", "s")}));
+    write_file(m.dir.file("res/pack"),
+               make_pack({member("maps/a", "map a", true), member("maps", "the maps file", true),
+                          member("sounds/s", "s", true)}));
     EXPECT_EQ(node::get(m / "res/pack/maps/a")->read(), "map a");
     EXPECT_EQ(node::get(m / "res/pack/maps")->read(), "the maps file");
     EXPECT_TRUE(node::get(m / "res/pack/sounds/s")->exists());
@@ -148,14 +142,14 @@ TEST(Node, ALaterArchiveIsSeenOnceTheOldNodesAreGoneOrReset) {
     mounted_dir m("NODE_LATE");
     auto inner = node::get(m / "res/pack/x");
     EXPECT_FALSE(inner->exists());
-    write_file(m.dir.file("res/pack"), make_pack({member("x", "packed x")}));
+    write_file(m.dir.file("res/pack"), make_pack({member("x", "packed x", true)}));
     EXPECT_FALSE(node::get(m / "res/pack/x")->exists());
     node::get(m / "res/pack")->reset();
     inner->reset();
     EXPECT_EQ(inner->read(), "packed x");
 
     // A safe replace leaves the open archive on the old file, which keeps serving it.
-    node::get(m / "res/pack")->write(make_pack({member("x", "repacked x")}));
+    node::get(m / "res/pack")->write(make_pack({member("x", "repacked x", true)}));
     node::flush_all();
     EXPECT_EQ(inner->read(), "packed x");
     inner.reset();
@@ -173,7 +167,7 @@ TEST(Node, ALaterArchiveIsSeenOnceTheOldNodesAreGoneOrReset) {
 
 TEST(Node, AProbeThatFailsOtherwiseIsTriedAgain) {
     mounted_dir m("NODE_REPROBE");
-    pack_member damaged = member("inner", "bytes");
+    pack_member damaged = member("inner", "bytes", true);
     damaged.damage_digest = true;
     write_file(m.dir.file("pack"), make_pack({damaged}));
     const auto x = node::get(m / "pack/inner/x");

@@ -51,6 +51,15 @@ struct pack_member {
     bool damage_digest = false;
 };
 
+// A member stored as it is, or as .xz with compress.
+inline pack_member member(const std::string& name, const std::string& content, bool compress = false) {
+    pack_member m;
+    m.name = name;
+    m.content = content;
+    m.compress = compress;
+    return m;
+}
+
 enum class pack_magic { duskveil, morvane };
 
 struct pack_layout {

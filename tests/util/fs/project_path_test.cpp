@@ -70,12 +70,8 @@ TEST_F(ProjectPathTest, FilesAreFoundInTheFirstPlaceThatHasThem) {
     write_file(base.file("data/p/dependencies.txt"), "dep\n");
     write_file(base.file("data/dep/shared.txt"), "from dep");
     write_file(base.file("intermediate/data/p/shared.txt"), "from p");
-    write_file(base.file("res/p.duskveil"), fs_test::make_pack({[] {
-        fs_test::pack_member m;
-        m.name = "packed.txt";
-        m.content = "from the archive";
-        return m;
-    }()}));
+    write_file(base.file("res/p.duskveil"),
+               fs_test::make_pack({fs_test::member("packed.txt", "from the archive")}));
     fs::path p = fs::init_project_path("p");
     fs::path shared = p;
     shared /= "shared.txt";

@@ -19,20 +19,13 @@ namespace {
 using namespace test_support;
 using fs::res_archive;
 using fs_test::make_pack;
+using fs_test::member;
 using fs_test::pack_layout;
 using fs_test::pack_magic;
 using fs_test::pack_member;
 
 std::unique_ptr<res_archive> open_pack(const std::string& bytes) {
     return std::unique_ptr<res_archive>(new res_archive(new std::stringbuf(bytes, std::ios_base::in)));
-}
-
-pack_member member(const std::string& name, const std::string& content, bool compress = false) {
-    pack_member m;
-    m.name = name;
-    m.content = content;
-    m.compress = compress;
-    return m;
 }
 
 std::string description(const boost::exception& e) {
