@@ -164,4 +164,17 @@ inline LevelState level_state()
     return state;
 }
 
+// Takes one step without input for each state, expecting that state after
+// it; then the playing demo must be used up: its next read answers 0 and ends
+// the playback.
+inline void expect_replay(const std::vector<LevelState>& states)
+{
+    for (std::size_t step = 0; step < states.size(); ++step) {
+        take_step(0);
+        ASSERT_TRUE(level_state() == states[step]) << "step " << step;
+    }
+    EXPECT_EQ(demo_read_byte(), 0);
+    EXPECT_FALSE(demo_playing());
+}
+
 }  // namespace morvane::kelm::testing

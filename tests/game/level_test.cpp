@@ -224,12 +224,7 @@ TEST_F(Level, EveryKindIncludingTheRedStarReplaysStepForStep)
     demo_.play();
     testing::build_text_grid(every_kind_grid);
     populate_every_kind();
-    for (std::size_t step = 0; step < states.size(); ++step) {
-        testing::take_step(0);
-        ASSERT_TRUE(testing::level_state() == states[step]) << "step " << step;
-    }
-    EXPECT_EQ(demo_read_byte(), 0);
-    EXPECT_FALSE(demo_playing());
+    testing::expect_replay(states);
 }
 
 }  // namespace

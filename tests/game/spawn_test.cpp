@@ -321,12 +321,7 @@ TEST_F(Spawning, AStarlessRecordingReplaysStepForStep)
     build_starless_grid();
     spawn_level_objects();
     EXPECT_EQ(star(), nullptr);
-    for (std::size_t i = 0; i < recorded.size(); ++i) {
-        testing::take_step(0);
-        ASSERT_TRUE(testing::level_state() == recorded[i]) << "step " << i;
-    }
-    EXPECT_EQ(demo_read_byte(), 0);
-    EXPECT_FALSE(demo_playing());
+    testing::expect_replay(recorded);
 }
 
 }  // namespace

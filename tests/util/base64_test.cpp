@@ -1,6 +1,7 @@
 // Tests of the Base64 codec: RFC 4648 vectors, line breaking, lenient decoding and its failures.
 #include "util/base64.h"
 
+#include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
 #include <boost/exception/get_error_info.hpp>
@@ -11,6 +12,8 @@
 
 namespace morvane {
 namespace {
+
+using namespace test_support;
 
 TEST(Base64, Rfc4648Vectors)
 {
@@ -88,15 +91,7 @@ TEST(Base64, IllegalCharactersThrowWithTheirLines)
             const std::string* description = boost::get_error_info<error_description_info>(e);
             ASSERT_NE(description, nullptr);
             EXPECT_EQ(*description, "Illegal base64 character");
-            const int* line = boost::get_error_info<boost::throw_line>(e);
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(*line, c.line) << c.text;
-            const char* const* function = boost::get_error_info<boost::throw_function>(e);
-            ASSERT_NE(function, nullptr);
-            EXPECT_NE(std::string(*function).find(c.function), std::string::npos) << *function;
-            const char* const* file = boost::get_error_info<boost::throw_file>(e);
-            ASSERT_NE(file, nullptr);
-            EXPECT_NE(std::string(*file).find("util/base64.cpp"), std::string::npos) << *file;
+            EXPECT_TRUE(thrown_at(e, KELM_SOURCE_DIR "/util/base64.cpp", c.line, c.function)) << c.text;
         }
     }
 }

@@ -6,10 +6,13 @@
 #include <boost/exception/get_error_info.hpp>
 #include <sstream>
 
+#include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
 namespace morvane {
 namespace {
+
+using namespace test_support;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string s;
@@ -135,8 +138,7 @@ TEST(BinStream, FailThrowsParseErrorWithPositionAndMessage) {
         ASSERT_NE(boost::get_error_info<error_description_info>(e), nullptr);
         EXPECT_EQ(*boost::get_error_info<error_description_info>(e), "Bad header");
         EXPECT_EQ(boost::get_error_info<file_name_info>(e), nullptr);
-        EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 107);
-        EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/bin_istream.cpp");
+        EXPECT_TRUE(thrown_at(e, "util/bin_istream.cpp", 107));
     }
 }
 

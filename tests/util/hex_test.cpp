@@ -1,6 +1,7 @@
 // Tests of the hex codec: RFC 4648 base16 vectors, look-alike digits and the decoder's failures.
 #include "util/hex.h"
 
+#include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
 #include <boost/exception/get_error_info.hpp>
@@ -13,6 +14,8 @@
 
 namespace morvane {
 namespace {
+
+using namespace test_support;
 
 std::string utf8_of(std::u32string code_points)
 {
@@ -109,15 +112,7 @@ TEST(Hex, IllegalDigitsThrowDataError)
             const std::string* description = boost::get_error_info<error_description_info>(e);
             ASSERT_NE(description, nullptr);
             EXPECT_EQ(*description, "Illegal hex digit");
-            const int* line = boost::get_error_info<boost::throw_line>(e);
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(*line, 90);
-            const char* const* function = boost::get_error_info<boost::throw_function>(e);
-            ASSERT_NE(function, nullptr);
-            EXPECT_NE(std::string(*function).find("decode_hex_digit"), std::string::npos) << *function;
-            const char* const* file = boost::get_error_info<boost::throw_file>(e);
-            ASSERT_NE(file, nullptr);
-            EXPECT_NE(std::string(*file).find("util/hex.cpp"), std::string::npos) << *file;
+            EXPECT_TRUE(thrown_at(e, KELM_SOURCE_DIR "/util/hex.cpp", 90, "decode_hex_digit"));
         }
     }
     // The high digit is judged before the end of the text is noticed.

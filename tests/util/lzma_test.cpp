@@ -10,6 +10,7 @@
 
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
 namespace morvane {
@@ -44,8 +45,7 @@ void expect_failure(const std::string& input, const std::string& description, in
     } catch (const E& e) {
         ASSERT_NE(boost::get_error_info<error_description_info>(e), nullptr);
         EXPECT_EQ(*boost::get_error_info<error_description_info>(e), description);
-        EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), line);
-        EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/lzma.cpp");
+        EXPECT_TRUE(thrown_at(e, "util/lzma.cpp", line));
     }
     EXPECT_EQ(out, "kept");
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/support/log_capture.h"
+#include "tests/util/fs/drain.h"
 #include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 #include "util/fs/generic_stream.h"
@@ -17,6 +18,7 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
+using fs_test::drain;
 
 const std::string utf16_text("\xFF\xFE" "h\0i\0\r\0\n\0", 10);
 
@@ -30,13 +32,6 @@ std::shared_ptr<fs::archive> sample_archive() {
     }
     return std::make_shared<fs::res_archive>(
         new std::stringbuf(fs_test::make_pack(members), std::ios_base::in));
-}
-
-std::string drain(std::streambuf* buffer) {
-    fs::generic_stream<std::istream> in(buffer);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 TEST(Archive, ListGivesNamesBelowTheDirectoryOnly) {

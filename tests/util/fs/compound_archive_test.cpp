@@ -8,6 +8,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown_at.h"
 #include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 
@@ -28,8 +29,7 @@ TEST(CompoundArchive, WithoutMembersNothingIsThere) {
         FAIL();
     } catch (const file_not_found& e) {
         EXPECT_EQ(*boost::get_error_info<file_name_info>(e), "x");
-        EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 20);
-        EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/fs/compound_archive.cpp");
+        EXPECT_TRUE(thrown_at(e, "util/fs/compound_archive.cpp", 20));
     }
     EXPECT_FALSE(archive.exists("x"));
     EXPECT_TRUE(archive.list_prefix("").empty());

@@ -12,6 +12,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/util/fs/drain.h"
 #include "util/exception.h"
 #include "util/fs/generic_stream.h"
 
@@ -20,14 +21,8 @@ namespace {
 
 namespace bfs = boost::filesystem;
 using namespace test_support;
+using fs_test::drain;
 using fs::dir_archive;
-
-std::string drain(std::streambuf* buffer) {
-    fs::generic_stream<std::istream> in(buffer);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 TEST(DirArchive, AQueuedWriteIsSeenAtOnceAndLandsSafely) {
     temp_dir dir;

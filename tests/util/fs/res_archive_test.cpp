@@ -10,6 +10,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown_at.h"
 #include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
 
@@ -105,8 +106,7 @@ TEST(ResArchive, DigestsAreCheckedFromVersionOne) {
             FAIL() << "digest not checked";
         } catch (const data_error& e) {
             EXPECT_EQ(description(e), "Invalid sha512 checksum on file x");
-            EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 147);
-            EXPECT_STREQ(*boost::get_error_info<boost::throw_file>(e), "util/fs/res_archive.cpp");
+            EXPECT_TRUE(thrown_at(e, "util/fs/res_archive.cpp", 147));
         }
         // A failed read leaves the archive as it was.
         EXPECT_EQ(archive->read("y"), "fine");
@@ -174,7 +174,7 @@ TEST(ResArchive, ClosedArchiveHasNothing) {
         FAIL() << "closed archive read";
     } catch (const file_not_found& e) {
         EXPECT_EQ(*boost::get_error_info<file_name_info>(e), "a");
-        EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 124);
+        EXPECT_TRUE(thrown_at(e, "util/fs/res_archive.cpp", 124));
     }
 }
 

@@ -1,6 +1,7 @@
 // Tests of translatable messages.
 #include "util/i18n/istring.h"
 
+#include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
 #include <boost/exception/get_error_info.hpp>
@@ -18,6 +19,8 @@
 
 namespace morvane {
 namespace {
+
+using namespace test_support;
 
 std::string le32(std::uint32_t value) {
     std::string bytes;
@@ -181,13 +184,7 @@ TEST(Istring, PluralWithoutBracketIsAParseError) {
         FAIL() << "no parse_error";
     } catch (const parse_error& e) {
         EXPECT_EQ(boost::get_error_info<error_description_info>(e), nullptr);
-        ASSERT_NE(boost::get_error_info<boost::throw_line>(e), nullptr);
-        EXPECT_EQ(*boost::get_error_info<boost::throw_line>(e), 55);
-        EXPECT_EQ(std::string(*boost::get_error_info<boost::throw_file>(e)),
-                  "util/i18n/istring.cpp");
-        EXPECT_NE(std::string(*boost::get_error_info<boost::throw_function>(e))
-                      .find("istring::operator()"),
-                  std::string::npos);
+        EXPECT_TRUE(thrown_at(e, "util/i18n/istring.cpp", 55, "istring::operator()"));
     }
     EXPECT_THROW(format(make_table("en"), "%&1", {"3"}), parse_error);
 }
