@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/le_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace morvane::kelm::testing {
@@ -73,18 +74,15 @@ inline std::string full_sprite_file()
 // A mono 16-bit PCM WAV file of a short tone.
 inline std::string wav_bytes(int samples = 441)
 {
-    auto u32 = [](std::uint32_t v) {
-        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
-                           char(v >> 24)};
-    };
-    auto u16 = [](std::uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    using test_support::le16;
+    using test_support::le32;
     std::string data;
     for (int i = 0; i < samples; ++i)
-        data += u16(std::uint16_t(i % 50 < 25 ? 4000 : -4000));
-    std::string fmt = u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) + u16(16);
-    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" +
-                       u32(std::uint32_t(data.size())) + data;
-    return "RIFF" + u32(std::uint32_t(body.size())) + body;
+        data += le16(std::uint16_t(i % 50 < 25 ? 4000 : -4000));
+    std::string fmt = le16(1) + le16(1) + le32(22050) + le32(44100) + le16(2) + le16(16);
+    std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" +
+                       le32(std::uint32_t(data.size())) + data;
+    return "RIFF" + le32(std::uint32_t(body.size())) + body;
 }
 
 // A fresh temporary directory made the working directory, holding

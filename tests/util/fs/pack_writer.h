@@ -12,15 +12,10 @@
 
 #include <boost/optional.hpp>
 
+#include "tests/support/le_bytes.h"
 
 namespace morvane {
 namespace fs_test {
-
-inline void put_u32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    }
-}
 
 inline std::string xz_compress(const std::string& data) {
     std::string out(lzma_stream_buffer_bound(data.size()), '\0');
@@ -84,18 +79,18 @@ inline std::string pack_directory(const std::vector<pack_member>& members,
     const bool has_flag = layout.magic == pack_magic::morvane && layout.version >= 0;
     const bool has_digest = layout.magic == pack_magic::morvane && layout.version >= 1;
     std::string dir;
-    put_u32(dir, static_cast<std::uint32_t>(
+    dir += test_support::le32(static_cast<std::uint32_t>(
                      layout.entry_count ? *layout.entry_count : static_cast<std::int32_t>(members.size())));
     for (std::size_t i = 0; i < members.size(); ++i) {
         const pack_member& m = members[i];
         const std::string stored = stored_form(m);
-        put_u32(dir, static_cast<std::uint32_t>(m.name.size()));
+        dir += test_support::le32(static_cast<std::uint32_t>(m.name.size()));
         dir += m.name;
-        put_u32(dir, m.offset ? *m.offset : offsets[i]);
-        put_u32(dir, m.stored_size ? *m.stored_size : static_cast<std::uint32_t>(stored.size()));
-        put_u32(dir, m.size ? *m.size : static_cast<std::uint32_t>(m.content.size()));
+        dir += test_support::le32(m.offset ? *m.offset : offsets[i]);
+        dir += test_support::le32(m.stored_size ? *m.stored_size : static_cast<std::uint32_t>(stored.size()));
+        dir += test_support::le32(m.size ? *m.size : static_cast<std::uint32_t>(m.content.size()));
         if (has_flag) {
-            put_u32(dir, m.compressed_field ? *m.compressed_field : (m.compress ? 1u : 0u));
+            dir += test_support::le32(m.compressed_field ? *m.compressed_field : (m.compress ? 1u : 0u));
         }
         if (has_digest) {
             std::string digest = sha512_of(stored);
@@ -114,7 +109,7 @@ inline std::string make_pack(const std::vector<pack_member>& members, const pack
     std::string file = layout.magic == pack_magic::duskveil ? std::string("duskveil archive")
                                                              : std::string("morvane archive", 16);
     if (layout.magic == pack_magic::morvane) {
-        put_u32(file, static_cast<std::uint32_t>(layout.version));
+        file += test_support::le32(static_cast<std::uint32_t>(layout.version));
     }
     file.append(layout.gap, '\xEE');
     std::string blobs;
@@ -135,8 +130,8 @@ inline std::string make_pack(const std::vector<pack_member>& members, const pack
         directory_offset = static_cast<std::int32_t>(blobs.size());
         file += blobs + dir;
     }
-    put_u32(file, static_cast<std::uint32_t>(directory_offset));
-    put_u32(file, base);
+    file += test_support::le32(static_cast<std::uint32_t>(directory_offset));
+    file += test_support::le32(base);
     return file;
 }
 

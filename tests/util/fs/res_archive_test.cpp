@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/le_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_at.h"
@@ -82,8 +83,8 @@ TEST(ResArchive, PositionsWrapAroundModulo2To32) {
     m.offset = 256;
     std::string bytes = make_pack({m});
     bytes.resize(bytes.size() - 8);
-    fs_test::put_u32(bytes, 7 + 256);                          // the directory follows 7 stored bytes
-    fs_test::put_u32(bytes, static_cast<std::uint32_t>(20 - 256));  // after the 20-byte header
+    bytes += le32(7 + 256);                          // the directory follows 7 stored bytes
+    bytes += le32(static_cast<std::uint32_t>(20 - 256));  // after the 20-byte header
     const auto archive = open_pack(bytes);
     ASSERT_TRUE(archive->is_open());
     EXPECT_EQ(archive->read("w"), "wrapped");
@@ -235,8 +236,8 @@ TEST(ResArchive, DamagedDirectoriesCloseTheArchive) {
     const std::string good = make_pack({member("a", "x"), member("b", "y")});
     auto with_trailer = [&](std::int32_t directory_offset, std::uint32_t base) {
         std::string bytes = good.substr(0, good.size() - 8);
-        fs_test::put_u32(bytes, static_cast<std::uint32_t>(directory_offset));
-        fs_test::put_u32(bytes, base);
+        bytes += le32(static_cast<std::uint32_t>(directory_offset));
+        bytes += le32(base);
         return bytes;
     };
     pack_layout huge_count;

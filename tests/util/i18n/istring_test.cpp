@@ -1,6 +1,7 @@
 // Tests of translatable messages.
 #include "util/i18n/istring.h"
 
+#include "tests/support/le_bytes.h"
 #include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
@@ -21,13 +22,6 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
-
-std::string le32(std::uint32_t value) {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
-}
 
 // A table of the language whose catalogue maps each id to its translation.
 string_table make_table(const char* language,

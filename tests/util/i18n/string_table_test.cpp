@@ -3,6 +3,7 @@
 
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/le_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -100,13 +101,6 @@ TEST(StringTable, TranslatesTextsAndReturnsTheCallersOnAMiss) {
     EXPECT_EQ(&table.translate(empty), &empty);
     const qstring missing("folder");
     EXPECT_EQ(&table.translate(missing), &missing);
-}
-
-std::string le32(std::uint32_t value) {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
 }
 
 // A little-endian catalogue of one entry, id "a" and translation "b", with any header fields

@@ -1,6 +1,7 @@
 // Tests of the Duskveil bitmap writer and reader.
 #include "util/image/bitmap_file.h"
 
+#include "tests/support/le_bytes.h"
 #include "tests/util/image/parse_error_check.h"
 #include "util/exception.h"
 
@@ -13,14 +14,9 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::throws_parse_error;
+using namespace test_support;
 
-std::string le32(std::uint32_t value) {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
-}
+using morvane::test_tools::throws_parse_error;
 
 std::string header(std::uint32_t width, std::uint32_t height, std::uint32_t version = 0) {
     return std::string("Duskveil bitmap\0", 16) + le32(version) + le32(width) + le32(height);

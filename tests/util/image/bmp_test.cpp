@@ -3,6 +3,7 @@
 
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/le_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/util/image/parse_error_check.h"
 
@@ -21,14 +22,6 @@ namespace {
 
 using namespace test_support;
 using test_tools::throws_parse_error;
-
-std::string le16(std::uint32_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-std::string le32(std::uint32_t value) {
-    return le16(value & 0xFFFF) + le16(value >> 16);
-}
 
 std::string bytes(std::initializer_list<int> values) {
     std::string text;

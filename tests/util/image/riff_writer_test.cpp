@@ -3,6 +3,7 @@
 
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/le_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "util/bin_istream.h"
 
@@ -17,13 +18,6 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
-
-std::string le32(std::uint32_t value) {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
-}
 
 TEST(RiffWriter, EmptyFile) {
     riff_writer riff(qstring("WAVE"));
