@@ -13,6 +13,7 @@
 
 #include "game/game_loop.h"
 #include "tests/game/game_fixtures.h"
+#include "tests/support/scoped_env.h"
 
 namespace morvane::kelm {
 namespace {
@@ -74,14 +75,15 @@ TEST_F(DemoFiles, ARecordingBeginsWithItsStartMap)
 
 TEST_F(DemoFiles, WithoutAPreferenceDirectoryNothingIsRecorded)
 {
-    const std::string home = getenv("XDG_DATA_HOME");
     ASSERT_TRUE(start_demo_recording(0, 1));
-    setenv("XDG_DATA_HOME", "/dev/null/no_home", 1);  // the media layer cannot make it
-    EXPECT_EQ(demo_recording_path(0), "");
-    EXPECT_FALSE(start_demo_recording(0, 2));
-    EXPECT_FALSE(demo_recording_active());  // the previous recording was closed
-    demo_write_byte(7);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    {
+        // The media layer cannot make this one.
+        const test_support::scoped_env no_home("XDG_DATA_HOME", "/dev/null/no_home");
+        EXPECT_EQ(demo_recording_path(0), "");
+        EXPECT_FALSE(start_demo_recording(0, 2));
+        EXPECT_FALSE(demo_recording_active());  // the previous recording was closed
+        demo_write_byte(7);
+    }
     EXPECT_EQ(test_support::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0}));
 }
 

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/file_contents.h"
+
 namespace {
+
+using morvane::test_support::read_file;
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -24,10 +26,8 @@ TEST(SoundData, EveryEffectIsAShortAudibleWaveAt22050HzIn16Bits) {
                    {"boomx1.wav", 0.2, 2},  {"bang.wav", 0.5, 3},      {"fanfar1.wav", 2, 6}};
     for (const auto& effect : effects) {
         SCOPED_TRACE(effect.name);
-        std::ifstream in(std::string("data/kelm/sounds/") + effect.name, std::ios::binary);
-        ASSERT_TRUE(in);
-        const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_GE(b.size(), 44u);
+        const std::string b = read_file(std::string("data/kelm/sounds/") + effect.name);
+        ASSERT_GE(b.size(), 44u) << "missing or cut short";
         EXPECT_EQ(b.substr(0, 4), "RIFF");
         EXPECT_EQ(le(b, 4, 4), b.size() - 8);
         EXPECT_EQ(b.substr(8, 8), "WAVEfmt ");

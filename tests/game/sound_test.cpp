@@ -5,10 +5,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/game/media_fixtures.h"
+#include "tests/support/scoped_env.h"
 
 namespace morvane::kelm {
 namespace {
@@ -96,13 +96,15 @@ TEST_F(Sounds, AFileThatIsNoWaveFails)
 TEST_F(Sounds, NoAudioDeviceFailsWithTheSoundSystemLine)
 {
     dir_.write_sounds();
-    const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    ::testing::internal::CaptureStderr();
-    const bool loaded = load_sounds();
-    const std::string error = SDL_GetError();
-    const std::string line = ::testing::internal::GetCapturedStderr();
-    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    bool loaded = false;
+    std::string error, line;
+    {
+        const test_support::scoped_env no_driver("SDL_AUDIODRIVER", "no_such_driver");
+        ::testing::internal::CaptureStderr();
+        loaded = load_sounds();
+        error = SDL_GetError();
+        line = ::testing::internal::GetCapturedStderr();
+    }
     EXPECT_FALSE(loaded);
     EXPECT_EQ(line, "Error initializing sound system: " + error + "\n");
     EXPECT_FALSE(audio_is_open());

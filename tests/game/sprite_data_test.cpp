@@ -1,13 +1,15 @@
 // The generated sprite file: 134 images in the game's format, each of the size and kind its use needs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
+
 namespace {
+
+using morvane::test_support::read_file;
 
 constexpr unsigned transparent = 0x8000;
 
@@ -35,9 +37,8 @@ struct Image {
 // Reads the file exactly as laid out: per image 12 unread bytes, width and height big-endian, then
 // width x height little-endian 16-bit pixels. Fails the test on anything left over or cut short.
 std::vector<Image> read_graphics() {
-    std::ifstream in("data/kelm/graphics", std::ios::binary);
-    EXPECT_TRUE(in) << "data/kelm/graphics is missing";
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = read_file("data/kelm/graphics");
+    EXPECT_FALSE(bytes.empty()) << "data/kelm/graphics is missing";
     const auto byte = [&bytes](std::size_t i) { return unsigned(static_cast<unsigned char>(bytes[i])); };
     std::vector<Image> images;
     std::size_t at = 0;

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/canvas.h"
@@ -15,6 +13,7 @@
 #include "game/sprites.h"
 #include "game/video.h"
 #include "tests/game/media_fixtures.h"
+#include "tests/support/file_contents.h"
 
 namespace morvane::kelm {
 namespace {
@@ -277,11 +276,8 @@ TEST(Program, AFailedStartUpEndsWithExitCodeOne)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in("stderr.txt");
-    std::stringstream written;
-    written << in.rdbuf();
     // The engine's log line of its static names may come first.
-    const std::string text = written.str();
+    const std::string text = test_support::read_file("stderr.txt");
     EXPECT_NE(text.find("Error loading sound 'blink.wav': "), std::string::npos) << text;
 }
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/canvas.h"
 #include "tests/game/media_fixtures.h"
+#include "tests/support/scoped_env.h"
 
 namespace morvane::kelm {
 namespace {
@@ -147,11 +147,11 @@ TEST_F(Video, ANewModeReplacesEveryHandle)
 TEST(VideoFailure, AnswersTrueAndPresentsNothing)
 {
     // With no video driver to be had no window can be made.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = driver ? driver : "";
-    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
-    const bool failed = set_video_mode(false);
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    bool failed = false;
+    {
+        const test_support::scoped_env no_driver("SDL_VIDEODRIVER", "no_such_driver");
+        failed = set_video_mode(false);
+    }
     EXPECT_TRUE(failed);
     EXPECT_EQ(get_window(), nullptr);
     EXPECT_EQ(get_frame_surface(), nullptr);

@@ -1,12 +1,12 @@
 // Tests of text decoding (marks, UTF-16, validation, line ends) and of wide names.
 #include "util/text.h"
 
+#include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem/exception.hpp>
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 #include <utf8cpp/utf8.h>
@@ -119,7 +119,7 @@ TEST_F(CreateParentDirectories, Failures)
     EXPECT_THROW(create_parent_directories((root / "x\x80" / "f").string()), utf8::invalid_utf8);
     EXPECT_FALSE(boost::filesystem::exists(root / "x\x80"));
     const boost::filesystem::path blocker = root / "plain";
-    boost::filesystem::ofstream(blocker).put('x');
+    write_file(blocker.string(), "x");
     EXPECT_THROW(create_parent_directories((blocker / "sub" / "f").string()), boost::filesystem::filesystem_error);
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -115,22 +116,15 @@ std::string numbered_catalogue(const std::string& formula) {
 class gettext_locale {
 public:
     gettext_locale() : old_locale_(std::setlocale(LC_MESSAGES, nullptr)) {
-        const char* language = std::getenv("LANGUAGE");
-        had_language_ = language != nullptr;
-        old_language_ = language ? language : "";
-        unsetenv("LANGUAGE");
         ok_ = std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr;
     }
-    ~gettext_locale() {
-        std::setlocale(LC_MESSAGES, old_locale_.c_str());
-        if (had_language_)
-            setenv("LANGUAGE", old_language_.c_str(), 1);
-    }
+    ~gettext_locale() { std::setlocale(LC_MESSAGES, old_locale_.c_str()); }
     bool ok() const { return ok_; }
 
 private:
-    std::string old_locale_, old_language_;
-    bool had_language_ = false, ok_ = false;
+    const scoped_env no_language_{"LANGUAGE", nullptr};
+    std::string old_locale_;
+    bool ok_ = false;
 };
 
 TEST(PluralIndex, AgreesWithGettextFormulasOverManyCounts) {
