@@ -2,7 +2,7 @@
 #include "util/image/bitmap_file.h"
 
 #include "tests/support/le_bytes.h"
-#include "tests/util/image/parse_error_check.h"
+#include "tests/support/parse_error_check.h"
 #include "util/exception.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,6 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
-
-using morvane::test_tools::throws_parse_error;
 
 std::string header(std::uint32_t width, std::uint32_t height, std::uint32_t version = 0) {
     return std::string("Duskveil bitmap\0", 16) + le32(version) + le32(width) + le32(height);

@@ -4,8 +4,8 @@
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/le_bytes.h"
+#include "tests/support/parse_error_check.h"
 #include "tests/support/temp_dir.h"
-#include "tests/util/image/parse_error_check.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
-using test_tools::throws_parse_error;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string text;

@@ -1,7 +1,7 @@
 // Tests of the w2k image reader.
 #include "util/image/w2k.h"
 
-#include "tests/util/image/parse_error_check.h"
+#include "tests/support/parse_error_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace morvane {
 namespace {
 
-using morvane::test_tools::throws_parse_error;
+using namespace test_support;
 
 std::string w2k_header(std::uint8_t w_high, std::uint8_t w_low, std::uint8_t h_high,
                        std::uint8_t h_low) {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace morvane::test_tools {
+namespace morvane::test_support {
 
 template <typename Call>
 ::testing::AssertionResult throws_parse_error(Call call, const std::string& description,
@@ -31,4 +31,4 @@ template <typename Call>
     return ::testing::AssertionFailure() << "no parse_error thrown";
 }
 
-}  // namespace morvane::test_tools
+}  // namespace morvane::test_support
