@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "tests/game/media_fixtures.h"
+#include "tests/game/surface.h"
 
 namespace morvane::kelm {
 namespace {
 
+using testing::Surface;
 using testing::TempWorkDir;
 using testing::TestImage;
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 Surface make_surface(Uint32 format, int w = 8, int h = 8)
 {

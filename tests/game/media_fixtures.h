@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/byte_strings.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/le_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace morvane::kelm::testing {

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "tests/game/media_fixtures.h"
+#include "tests/game/surface.h"
 
 namespace morvane::kelm {
 namespace {
 
+using testing::Surface;
 using testing::TempWorkDir;
 using testing::TestImage;
 using testing::image_bytes;
@@ -21,10 +23,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // A file holding bytes, open for reading.
 File open_bytes(const TempWorkDir& dir, const std::string& bytes)

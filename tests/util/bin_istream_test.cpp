@@ -6,6 +6,7 @@
 #include <boost/exception/get_error_info.hpp>
 #include <sstream>
 
+#include "tests/support/byte_strings.h"
 #include "tests/support/thrown_at.h"
 #include "util/exception.h"
 
@@ -13,14 +14,6 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (const int v : values) {
-        s.push_back(static_cast<char>(v));
-    }
-    return s;
-}
 
 template <class T>
 T read_from(const std::string& data) {

@@ -12,7 +12,7 @@
 
 #include <boost/optional.hpp>
 
-#include "tests/support/le_bytes.h"
+#include "tests/support/byte_strings.h"
 
 namespace morvane {
 namespace fs_test {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/byte_strings.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/le_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_at.h"

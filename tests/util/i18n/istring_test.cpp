@@ -1,7 +1,7 @@
 // Tests of translatable messages.
 #include "util/i18n/istring.h"
 
-#include "tests/support/le_bytes.h"
+#include "tests/support/byte_strings.h"
 #include "tests/support/thrown_at.h"
 #include "util/exception.h"
 

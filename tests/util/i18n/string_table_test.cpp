@@ -1,9 +1,9 @@
 // Tests of the message catalogue, on catalogues made by GNU gettext's msgfmt and built here.
 #include "util/i18n/string_table.h"
 
+#include "tests/support/byte_strings.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/le_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 

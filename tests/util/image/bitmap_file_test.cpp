@@ -1,7 +1,7 @@
 // Tests of the Duskveil bitmap writer and reader.
 #include "util/image/bitmap_file.h"
 
-#include "tests/support/le_bytes.h"
+#include "tests/support/byte_strings.h"
 #include "tests/support/parse_error_check.h"
 #include "util/exception.h"
 

@@ -1,9 +1,9 @@
 // Tests of the BMP reader, on files built here and on files written by ImageMagick.
 #include "util/image/bmp.h"
 
+#include "tests/support/byte_strings.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/le_bytes.h"
 #include "tests/support/parse_error_check.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,13 +21,6 @@ namespace morvane {
 namespace {
 
 using namespace test_support;
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string text;
-    for (int value : values)
-        text += static_cast<char>(value);
-    return text;
-}
 
 // The 40-byte header.
 std::string info40(std::int32_t width, std::int32_t height, int bits, std::uint32_t compression = 0,

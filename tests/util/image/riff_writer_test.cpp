@@ -1,9 +1,9 @@
 // Tests of the RIFF writer, with WAV files read back by SoX.
 #include "util/image/riff_writer.h"
 
+#include "tests/support/byte_strings.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/le_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "util/bin_istream.h"
 
