@@ -158,6 +158,7 @@ inline bool box_shown(int x, int y, int columns, int rows)
     return true;
 }
 
+// A picture of the test sprite file at a size of its own.
 struct SpriteSize {
     int sprite, width, height;
 };

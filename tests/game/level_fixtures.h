@@ -1,6 +1,7 @@
-// Helpers for tests of a level in play: hand-drawn grids, a clean level state,
-// one game step with chosen inputs, demo files in a temporary place, and
-// snapshots of every object for step-by-step comparisons.
+// Helpers for tests of a level in play: hand-drawn grids, a clean level state
+// and a fixture that keeps it, a spawned map or a lone player, one game step
+// with chosen inputs, demo files in a temporary place, and snapshots of every
+// object for step-by-step comparisons and replays.
 #pragma once
 
 #include <gtest/gtest.h>
