@@ -8,7 +8,7 @@ file(GLOB kelm_art_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/art/*.c
 add_library(kelm_art STATIC ${kelm_art_sources})
 
 add_executable(make_graphics ${CMAKE_CURRENT_SOURCE_DIR}/make_graphics.cpp)
-target_link_libraries(make_graphics PRIVATE kelm_art)
+target_link_libraries(make_graphics PRIVATE kelm_art kelm_game)
 
 file(GLOB kelm_sprite_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/sprites/*.txt)
 add_custom_command(

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/maps.h"
 #include "tools/art/creatures.h"
 #include "tools/art/lettering.h"
 #include "tools/art/sprite_file.h"
@@ -14,6 +15,9 @@
 #include "tools/art/walls.h"
 
 using namespace morvane::kelm::art;
+using morvane::kelm::wall_sprites;
+
+static_assert(wall_style_count == morvane::kelm::level_count, "one wall style a map");
 
 namespace {
 
@@ -43,7 +47,7 @@ std::vector<Picture> draw_sprites(const std::string& source_dir, const std::stri
     const ArtSet interface = read_text_art(source_dir + "/interface.txt");
     std::vector<Picture> s(sprite_count);
 
-    for (int map = 0; map < wall_style_count; ++map) s[wall_sprite(map)] = wall(map);
+    for (int map = 0; map < wall_style_count; ++map) s[wall_sprites[map]] = wall(map);
     s[1] = dot();
     s[2] = font_picture(font_path);
     s[3] = art_picture(interface, "cursor");

@@ -1,7 +1,7 @@
 # Contact sheets of the art, for people to look at: "ninja kelm_sprite_sheet" writes sprites, creatures
 # and walls pictures into the build tree's sprite_sheet/ folder (as PNG too when ImageMagick is there).
 add_executable(sprite_sheet ${CMAKE_CURRENT_SOURCE_DIR}/sprite_sheet.cpp)
-target_link_libraries(sprite_sheet PRIVATE kelm_art)
+target_link_libraries(sprite_sheet PRIVATE kelm_art kelm_game)
 
 set(kelm_sheet_dir ${CMAKE_BINARY_DIR}/sprite_sheet)
 set(kelm_sheet_commands COMMAND sprite_sheet ${KELM_DATA_DIR}/graphics ${kelm_sheet_dir})

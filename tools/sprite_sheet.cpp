@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "game/maps.h"
 #include "tools/art/picture.h"
 #include "tools/art/sprite_file.h"
 #include "tools/art/walls.h"
 
 using namespace morvane::kelm::art;
+using morvane::kelm::wall_sprites;
+
+static_assert(wall_style_count == morvane::kelm::level_count, "one wall style a map");
 
 namespace {
 
@@ -182,7 +186,7 @@ Picture walls() {
     Picture sheet(columns * (w + 12) + 12, 10 * (h + 12) + 12);
     checker(sheet);
     for (int map = 0; map < 50; ++map) {
-        const int wall = wall_sprite(map);
+        const int wall = wall_sprites[map];
         const int x0 = 12 + (map % columns) * (w + 12), y0 = 12 + (map / columns) * (h + 12);
         text(sheet, x0, y0, "map " + std::to_string(map));
         for (int r = 0; r < 4; ++r)

@@ -739,15 +739,6 @@ Picture domes(Colour colour, Colour ground) {
 
 }  // namespace
 
-int wall_sprite(int map) {
-    if (map == 0) return 0;
-    if (map <= 24) return map + 13;
-    if (map <= 34) return map + 31;
-    if (map <= 39) return map + 51;
-    if (map <= 44) return map + 52;
-    return map + 58;
-}
-
 Picture wall(int map) {
     switch (map) {
     case 0: return bricks(rgb(190, 70, 50), rgb(200, 190, 170), 12, 24, 1);

@@ -5,12 +5,10 @@
 
 namespace morvane::kelm::art {
 
+// One style a map; the game's wall_sprites says which sprite holds each.
 constexpr int wall_style_count = 50;
 
 // The wall of map `map` (0 to 49).
 Picture wall(int map);
-
-// The number of the sprite that holds the wall of map `map` (0 to 49) in the sprite file.
-int wall_sprite(int map);
 
 }  // namespace morvane::kelm::art
