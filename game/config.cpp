@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace morvane::kelm {
@@ -136,6 +138,13 @@ void save_config()
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
         std::remove(temporary.c_str());
+}
+
+void add_to_statistic(std::int32_t& statistic, int amount)
+{
+    using limits = std::numeric_limits<std::int32_t>;
+    const std::int64_t sum = std::int64_t(statistic) + amount;
+    statistic = std::int32_t(std::clamp<std::int64_t>(sum, limits::min(), limits::max()));
 }
 
 void write_int32_le(std::int32_t value, std::FILE* file)

@@ -44,6 +44,10 @@ void load_config();
 // Failures are silent, as the game has no place to report them.
 void save_config();
 
+// Adds amount to one of a map's statistics. The file may hold any value, so
+// the sum stops at the field's limits instead of overflowing.
+void add_to_statistic(std::int32_t& statistic, int amount);
+
 // Writes value as 4 bytes, lowest first, in one fwrite.
 void write_int32_le(std::int32_t value, std::FILE* file);
 

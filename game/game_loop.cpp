@@ -66,7 +66,7 @@ bool box_dismissed()
 void start_next_map()
 {
     stop_demo_recording();
-    level_stats[current_map].completions += 1;
+    add_to_statistic(level_stats[current_map].completions, 1);
     level_complete_screen();
     if (current_map == last_map)
         game_won_screen();
@@ -83,7 +83,7 @@ GameState respawn_or_end()
 {
     stop_demo_recording();
     life_lost_on_level = true;
-    level_stats[current_map].deaths += 1;
+    add_to_statistic(level_stats[current_map].deaths, 1);
     if (lives <= 0) {
         high_score_screen();
         return GameState::over;

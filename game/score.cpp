@@ -24,7 +24,7 @@ void add_score(int points)
     // A demo replays someone's game; it must not count as play on this map.
     // A map index from a damaged demo file has no statistics to add to.
     if (!demo_playing() && current_map >= 0 && current_map < level_count)
-        level_stats[current_map].points += points;
+        add_to_statistic(level_stats[current_map].points, points);
 }
 
 }  // namespace morvane::kelm

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,17 @@ TEST_F(WholeGame, ALostLifeRespawnsOnTheSameGridAndCostsTheBonus)
     EXPECT_EQ(level_stats[6].deaths, 1);  // the question answered yes
     EXPECT_EQ(level_stats[5].completions, 1);
     EXPECT_EQ(scores_[2], scores_[1] + 50);  // a life was lost on map 5: no 100 for that
+}
+
+// A damaged file can hold any statistic; play must not overflow it.
+TEST_F(WholeGame, StatisticsLoadedAtTheirLimitStayThere)
+{
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    level_stats[5] = {top, top, top};
+    play(5, {Move::die, Move::clear_and_die, Move::quit});
+    EXPECT_EQ(level_stats[5].points, top);
+    EXPECT_EQ(level_stats[5].completions, top);
+    EXPECT_EQ(level_stats[5].deaths, top);
 }
 
 TEST_F(WholeGame, TheNameTypedAtTheEndIsInTheFileWritten)
