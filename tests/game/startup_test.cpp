@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "game/canvas.h"
 #include "game/sound.h"
@@ -239,6 +241,14 @@ TEST_F(StartUp, ClosingTheWindowEndsTheProcessWithCodeZero)
     ASSERT_TRUE(start_up());
     EXPECT_EXIT(
         {
+            // This style runs the test again in a child process, whose exit
+            // skips the fixture's destructor: its own directory goes at exit.
+            static std::filesystem::path child_dir;
+            child_dir = dir_.path();
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(child_dir, ignored);
+            });
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
