@@ -384,6 +384,9 @@ protected:
         auto game = std::make_unique<Game>(preferences_, dir, display_.name());
         const bool shown = eventually(start_up_time, [this] { return display_.game_window() != 0; });
         EXPECT_TRUE(shown) << "no window: " << game->output();
+        // Without a window manager SDL may still be making its window full
+        // screen when it first shows; keys sent then could miss it.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         return game;
     }
 
