@@ -55,6 +55,14 @@ T read_value(std::istream& in) {
     return value;
 }
 
+// Three bytes, least significant first: a 24-bit pixel or a short palette entry.
+std::uint32_t read_u24(std::istream& in) {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        value |= std::uint32_t{read_value<unsigned char>(in)} << shift;
+    return value;
+}
+
 bmp_header read_header(std::istream& in) {
     bmp_header header;
     read_value<std::uint32_t>(in);  // file size
@@ -117,17 +125,8 @@ std::array<std::uint32_t, palette_capacity> read_palette(std::istream& in, std::
     std::array<std::uint32_t, palette_capacity> palette{};
     const std::uint64_t entry_size = short_entries ? 3 : 4;
     count = std::min<std::uint64_t>({count, palette_capacity, remaining_input(in) / entry_size});
-    for (std::uint64_t i = 0; i < count; ++i) {
-        if (!short_entries) {
-            bin_read(in, palette[i]);
-            continue;
-        }
-        for (int shift = 0; shift < 24; shift += 8) {
-            unsigned char byte = 0;
-            bin_read(in, byte);
-            palette[i] |= std::uint32_t{byte} << shift;
-        }
-    }
+    for (std::uint64_t i = 0; i < count; ++i)
+        palette[i] = short_entries ? read_u24(in) : read_value<std::uint32_t>(in);
     return palette;
 }
 
@@ -201,8 +200,7 @@ bitmap decode_bmp(const std::string& data) {
             } else if (pixel_bytes == 2) {
                 value = read_value<std::uint16_t>(in);
             } else if (pixel_bytes == 3) {
-                for (int shift = 0; shift < 24; shift += 8)
-                    value |= std::uint32_t{read_value<unsigned char>(in)} << shift;
+                value = read_u24(in);
             } else {
                 value = read_value<std::uint32_t>(in);
             }
