@@ -63,6 +63,15 @@ std::uint32_t read_u24(std::istream& in) {
     return value;
 }
 
+// One stored pixel of two, three or four bytes.
+std::uint32_t read_pixel(std::istream& in, std::uint32_t bytes) {
+    switch (bytes) {
+        case 2: return read_value<std::uint16_t>(in);
+        case 3: return read_u24(in);
+        default: return read_value<std::uint32_t>(in);
+    }
+}
+
 bmp_header read_header(std::istream& in) {
     bmp_header header;
     read_value<std::uint32_t>(in);  // file size
@@ -188,23 +197,23 @@ bitmap decode_bmp(const std::string& data) {
     if (image.pixels.empty() || pixel_bytes == 0)
         return image;
 
+    const auto colour = [&](std::uint32_t value) {
+        return red.level(value) << 16 | green.level(value) << 8 | blue.level(value);
+    };
+    // Palette entries go through the masks once here, so a palette pixel is a bare lookup.
+    if (pixel_bytes == 1) {
+        for (std::uint32_t& entry : palette)
+            entry = colour(entry);
+    }
+
     in.clear();
     in.seekg(header.data_offset);
     const std::uint32_t padding = (4 - (image.width() * pixel_bytes) % 4) % 4;
     for (std::int32_t r = 0; r < image.height(); ++r) {
         const std::int32_t y = header.height < 0 ? r : image.height() - 1 - r;
         for (std::int32_t x = 0; x < image.width(); ++x) {
-            std::uint32_t value = 0;
-            if (pixel_bytes == 1) {
-                value = palette[read_value<unsigned char>(in)];
-            } else if (pixel_bytes == 2) {
-                value = read_value<std::uint16_t>(in);
-            } else if (pixel_bytes == 3) {
-                value = read_u24(in);
-            } else {
-                value = read_value<std::uint32_t>(in);
-            }
-            image.at(x, y) = red.level(value) << 16 | green.level(value) << 8 | blue.level(value);
+            image.at(x, y) = pixel_bytes == 1 ? palette[read_value<unsigned char>(in)]
+                                              : colour(read_pixel(in, pixel_bytes));
         }
         in.ignore(padding);
     }
