@@ -101,6 +101,11 @@ TEST(Bmp, PalettesOfBothEntrySizes) {
         short_palette += bytes({i, 0, 255 - i});
     const bitmap old = decode_bmp(bmp_file(info12(2, 1, 8) + short_palette, bytes({1, 254, 0, 0})));
     EXPECT_EQ(pixels_of(old), (std::vector<std::uint32_t>{0x00FE0001, 0x000100FE}));
+
+    // An entry's fourth byte is not transparency.
+    const bitmap reserved =
+        decode_bmp(bmp_file(info40(1, 1, 8, 0, 1) + bytes({1, 2, 3, 0xFF}), bytes({0, 0, 0, 0})));
+    EXPECT_EQ(reserved.pixels[0], 0x00030201u);
 }
 
 TEST(Bmp, PaletteFollowsALongHeader) {
@@ -148,6 +153,7 @@ TEST(Bmp, UnreadDepthsGiveBlackImagesOfTheirSize) {
     const bitmap four =
         decode_bmp(bmp_file(info40(3, 1, 4) + grey_palette(16), std::string(4, '\x12')));
     EXPECT_EQ(four.pixels.size(), 3u);
+    EXPECT_EQ(pixels_of(four), (std::vector<std::uint32_t>{0, 0, 0}));
 }
 
 TEST(Bmp, RejectsMalformedFiles) {
