@@ -57,15 +57,11 @@ rect_cursor::rect_cursor(std::int32_t x0, std::int32_t y0, std::int32_t x_end, s
 }
 
 void rect_cursor::next() {
-    if (at_end())
+    // Inside the rectangle x < x_end and y < y_end, so neither step can overflow.
+    if (at_end() || ++x < x_end)
         return;
-    ++x;
-    if (x >= x_end) {
-        x = x0;
-        y = (std::int64_t{y} + 1 < y_end) ? y + 1 : y0;
-    }
-    if (x == x0 && y == y0)
-        y = y_end;
+    x = x0;
+    ++y;
 }
 
 }  // namespace morvane
