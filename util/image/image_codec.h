@@ -17,8 +17,7 @@ struct image_codec {
 };
 
 // The codecs by extension (the text after the dot, case-sensitive): "bmp", "bitmap" and "w2k"
-// (read only). Filled on the first call, which must not run concurrently with another; after
-// that the map is only read.
+// (read only). Made once, by the first call, even when first calls race.
 boost::unordered_map<std::string, image_codec, boost::hash<std::string>>& image_codecs();
 
 // Whether the extension is registered, whatever its codec can do.
