@@ -75,11 +75,8 @@ bitmap decode_bitmap(const std::string& data) {
     bitmap image(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     for (std::uint32_t& pixel : image.pixels)
         bin_read(in, pixel);
-
-    if (in.get() == std::istringstream::traits_type::eof())
-        return image;
-    in.unget();
-    input.fail("Extra data past end of bitmap.");
+    expect_end_of_input(input, "Extra data past end of bitmap.");
+    return image;
 }
 
 }  // namespace morvane

@@ -26,4 +26,12 @@ void fail_at_end(const bin_istream& input, const std::string& message) {
     input.fail(message);
 }
 
+void expect_end_of_input(const bin_istream& input, const std::string& message) {
+    std::istream& in = *input.stream;
+    if (in.get() == std::istream::traits_type::eof())
+        return;
+    in.unget();
+    input.fail(message);
+}
+
 }  // namespace morvane

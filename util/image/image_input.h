@@ -17,4 +17,8 @@ std::uint64_t remaining_input(std::istream& in);
 // bin_istream::fail) with the message and the position of the end of the input.
 [[noreturn]] void fail_at_end(const bin_istream& input, const std::string& message);
 
+// Reports bytes after the data: unless the input is at its end, throws parse_error (through
+// bin_istream::fail) with the message and the position of the first byte left.
+void expect_end_of_input(const bin_istream& input, const std::string& message);
+
 }  // namespace morvane

@@ -69,10 +69,8 @@ bitmap decode_w2k(const std::string& data) {
     std::istringstream in(data);
     bin_istream input(in);
     bitmap image = read_w2k(input);
-    if (in.get() == std::istringstream::traits_type::eof())
-        return image;
-    in.unget();
-    input.fail("Extra data past end of w2k file.");
+    expect_end_of_input(input, "Extra data past end of w2k file.");
+    return image;
 }
 
 }  // namespace morvane
