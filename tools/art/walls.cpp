@@ -130,8 +130,8 @@ Picture bricks(Colour brick, Colour mortar, double row_height, double brick_widt
         5);
 }
 
-// One raised block filling the cell; `kind` 0 plain with an inset panel, 1 pyramid, 2 dome button,
-// 3 riveted plate, 4 a cross of two bars.
+// One raised block filling the cell; `kind` 0 plain with an inset panel, 2 dome button, 3 riveted
+// plate, 4 a cross of two bars.
 Picture block(Colour colour, int kind, int seed) {
     return relief(
         [=](double x, double y) {
@@ -141,7 +141,6 @@ Picture block(Colour colour, int kind, int seed) {
             Colour c = vary(colour, grain, 0.06);
             if (kind == 0 && d > 11) h -= 0.6 * rim(d - 11, 2.5);
             if (kind == 0 && d > 11) c = scaled(c, 0.9);
-            if (kind == 1) h = std::min(d / 20, 1.0);
             if (kind == 2) {
                 const double r = std::hypot(x - 24, y - 24);
                 if (r < 13) h += 1.2 * std::sqrt(1 - (r / 13) * (r / 13)), c = rgb(220, 30, 60);
@@ -219,7 +218,7 @@ Picture diamond_plate(Colour metal, int seed) {
             const double u = ((x - cx) + s * (y - cy)) / std::sqrt(2.0), v = ((x - cx) - s * (y - cy)) / std::sqrt(2.0);
             const double lozenge = std::hypot(std::max(std::abs(u) - 3.5, 0.0), v) - 1.6;
             const double h = lozenge < 0 ? rim(-lozenge, 1.2) : 0;
-            const double brushed = noise(x, y * 0 + x * 0.2 + y, 3, seed);
+            const double brushed = noise(x, x * 0.2 + y, 3, seed);
             return Texel{h * 0.8, vary(metal, brushed, 0.1)};
         },
         4);
@@ -235,7 +234,7 @@ Picture honeycomb(Colour wax, Colour honey, int seed) {
             const double edge = (n.d2 - n.d1) / 2;
             if (edge < 1.2) return Texel{1, vary(wax, fbm(x, y, seed), 0.1)};
             const double cup = std::min(1.0, n.d1 / 7);
-            return Texel{1 - 0.7 * rim(edge - 1.2, 2.5) + 0.3 * cup * 0, mix(honey, scaled(honey, 1.3), 1 - cup)};
+            return Texel{1 - 0.7 * rim(edge - 1.2, 2.5), mix(honey, scaled(honey, 1.3), 1 - cup)};
         },
         5);
 }
@@ -657,7 +656,7 @@ Picture gem(Colour stone) {
 Picture bark(Colour wood, int seed) {
     return relief(
         [=](double x, double y) {
-            const double ridge = noise(x, y, 3, seed) * 0.5 + noise(x * 0 + x, y / 4, 4, seed + 1) * 0;
+            const double ridge = noise(x, y, 3, seed) * 0.5;
             const double r = 0.6 * noise(x, y / 6, 4, seed) + 0.4 * ridge;
             return Texel{r, mix(scaled(wood, 0.5), scaled(wood, 1.2), r)};
         },
