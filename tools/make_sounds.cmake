@@ -1,5 +1,6 @@
 # The six sound effects under data/kelm/sounds/, synthesised at build time.
 add_executable(make_sounds ${CMAKE_CURRENT_SOURCE_DIR}/make_sounds.cpp)
+target_link_libraries(make_sounds PRIVATE morvane_image)
 
 set(kelm_sound_files blink.wav crystal.wav ghost.wav boomx1.wav bang.wav fanfar1.wav)
 list(TRANSFORM kelm_sound_files PREPEND ${KELM_DATA_DIR}/sounds/ OUTPUT_VARIABLE kelm_sound_outputs)

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "util/bin_istream.h"
+#include "util/image/riff_writer.h"
+#include "util/qstring.h"
+
 namespace {
 
 constexpr int rate = 22050;
@@ -185,30 +189,24 @@ Samples fanfare() {
 }
 
 void write_wav(const std::string& path, const Samples& samples) {
-    std::string b;
-    const auto put16 = [&b](unsigned v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
-    const auto put32 = [&b](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
-    };
-    const std::uint32_t data = std::uint32_t(samples.size() * 2);
-    b += "RIFF";
-    put32(36 + data);
-    b += "WAVEfmt ";
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    b += "data";
-    put32(data);
-    for (double v : samples) {
-        const long sample = std::lround(std::clamp(v, -1.0, 1.0) * 32767);
-        put16(unsigned(sample) & 0xFFFF);
-    }
+    using morvane::bin_write;
+    using morvane::qstring;
+    morvane::riff_writer riff(qstring("WAVE"));
+    std::ostream& format = *riff.begin_chunk(qstring("fmt ")).stream;
+    bin_write(format, std::uint16_t{1});  // PCM
+    bin_write(format, std::uint16_t{1});  // mono
+    bin_write(format, std::uint32_t{rate});
+    bin_write(format, std::uint32_t{rate * 2});  // bytes a second
+    bin_write(format, std::uint16_t{2});         // bytes a sample
+    bin_write(format, std::uint16_t{16});        // bits a sample
+    riff.end_chunk();
+    std::ostream& data = *riff.begin_chunk(qstring("data")).stream;
+    for (double v : samples) bin_write(data, std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
+    riff.end_chunk();
+    riff.end_chunk();
+    const std::string bytes = riff.bytes();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(b.data(), std::streamsize(b.size()));
+    out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path);
 }
