@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/maps.h"
+#include "game/sprites.h"
 #include "tools/art/creatures.h"
 #include "tools/art/lettering.h"
 #include "tools/art/sprite_file.h"
@@ -15,13 +16,13 @@
 #include "tools/art/walls.h"
 
 using namespace morvane::kelm::art;
+using morvane::kelm::sprite_count;
 using morvane::kelm::wall_sprites;
 
 static_assert(wall_style_count == morvane::kelm::level_count, "one wall style a map");
 
 namespace {
 
-constexpr int sprite_count = 134;
 constexpr double icon_scale = 0.5;
 
 // A status icon: a monster as the game composes it, at icon size, looking straight at the player.
