@@ -90,10 +90,6 @@ std::uint8_t qstring::operator[](std::size_t index) const {
     return static_cast<std::uint8_t>(entry_->text[index]);
 }
 
-bool qstring::empty() const {
-    return entry_ == qstring_pool::instance().statics.front().entry_;
-}
-
 qstring::iterator qstring::begin() const {
     const std::string& text = entry_->text;
     return iterator(text.begin(), text.begin(), text.end());

@@ -58,7 +58,8 @@ public:
     std::uint8_t operator[](std::size_t index) const;
     std::uint32_t hash() const { return entry_->hash; }
     std::uint32_t id() const { return entry_->id; }
-    bool empty() const;
+    // Only the static entry 0 holds the empty text.
+    bool empty() const { return entry_->text.empty(); }
 
     friend bool operator==(const qstring& a, const qstring& b) { return a.entry_ == b.entry_; }
     // Orders by id, which is unique among live entries.
