@@ -72,6 +72,7 @@ void write_bmp(const std::string& path, const Picture& p) {
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(b.data(), std::streamsize(b.size()));
+    out.close();
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -185,7 +186,7 @@ Picture walls() {
     const int columns = 5, w = 5 * 48, h = 4 * 48 + 20;
     Picture sheet(columns * (w + 12) + 12, 10 * (h + 12) + 12);
     checker(sheet);
-    for (int map = 0; map < 50; ++map) {
+    for (int map = 0; map < wall_style_count; ++map) {
         const int wall = wall_sprites[map];
         const int x0 = 12 + (map % columns) * (w + 12), y0 = 12 + (map / columns) * (h + 12);
         text(sheet, x0, y0, "map " + std::to_string(map));
