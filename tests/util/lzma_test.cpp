@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
-#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "tests/support/external_tools.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_at.h"
@@ -27,12 +27,13 @@ std::string random_bytes(std::size_t n, unsigned seed) {
     return s;
 }
 
-// Runs `xz <arguments>` as a filter over input and returns its output.
+// Runs the installed `xz <arguments>` as a filter over input and returns its output.
 std::string run_xz(const std::string& arguments, const std::string& input) {
     const temp_dir dir;
     write_file(dir.file("in"), input);
-    const std::string command = "xz " + arguments + " < " + dir.file("in") + " > " + dir.file("out");
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string command = installed_tool("xz") + " " + arguments + " < " +
+                                shell_quote(dir.file("in")) + " > " + shell_quote(dir.file("out"));
+    EXPECT_TRUE(run_command(command)) << command;
     return read_file(dir.file("out"));
 }
 
