@@ -1,6 +1,7 @@
 // The game view and the bordered text box.
 #include "game/view.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -48,7 +49,7 @@ int floor_div(int a, int b)
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-void draw_cell(const Canvas& canvas, int column, int row, int x, int y)
+void draw_cell(const Canvas& canvas, int column, int row, int x, int y, std::uint32_t black)
 {
     const unsigned char cell = grid_cell(column, row);
     if (cell == grid_dot) {
@@ -59,7 +60,7 @@ void draw_cell(const Canvas& canvas, int column, int row, int x, int y)
         canvas.draw_sprite(x, y, wall_sprites[current_map]);
         return;
     }
-    canvas.fill_rect(x, y, cell_pixels, cell_pixels, canvas.map_rgb(0, 0, 0));
+    canvas.fill_rect(x, y, cell_pixels, cell_pixels, black);
 }
 
 // Every cell that shows on the screen, wrapped into the map, so the maze
@@ -70,9 +71,10 @@ void draw_maze(const Canvas& canvas, int ox, int oy)
     const int last_row = floor_div(oy + 479, cell_pixels);
     const int first_column = floor_div(ox, cell_pixels);
     const int last_column = floor_div(ox + 639, cell_pixels);
+    const std::uint32_t black = canvas.map_rgb(0, 0, 0);
     for (int row = first_row; row <= last_row; ++row) {
         for (int column = first_column; column <= last_column; ++column)
-            draw_cell(canvas, column, row, cell_pixels * column - ox, cell_pixels * row - oy);
+            draw_cell(canvas, column, row, cell_pixels * column - ox, cell_pixels * row - oy, black);
     }
 }
 
