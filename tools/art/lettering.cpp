@@ -162,23 +162,17 @@ std::vector<Picture> intro_letters(const ArtSet& letters, const std::vector<Intr
 
 namespace {
 
+// The font file's bytes, through gzip when the name ends in ".gz".
 std::string read_font_file(const std::string& path) {
     const bool packed = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
+    using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+    const File file = packed ? File(popen(("gzip -dc '" + path + "'").c_str(), "r"), pclose)
+                             : File(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw std::runtime_error("cannot read " + path);
     std::string bytes;
-    if (packed) {
-        const std::string command = "gzip -dc '" + path + "'";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        if (!pipe) throw std::runtime_error("cannot run gzip for " + path);
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) bytes.append(buffer, n);
-    } else {
-        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-        if (!file) throw std::runtime_error("cannot open " + path);
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
     return bytes;
 }
 
