@@ -3,9 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
-
-#include <boost/lexical_cast.hpp>
 
 #include "game/game_loop.h"
 #include "game/grid.h"
@@ -127,8 +124,10 @@ void draw_frame_count(const Canvas& canvas)
 {
     const profiler_record& last_second = profiler_last_second();
     const auto found = last_second.counts.find(frame_name());
-    const std::int64_t count = found == last_second.counts.end() ? 0 : found->second;
-    canvas.draw_text(0, 0, boost::lexical_cast<std::string>(count).c_str(), font_sprite);
+    const long long count = found == last_second.counts.end() ? 0 : found->second;
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", count);
+    canvas.draw_text(0, 0, text, font_sprite);
 }
 
 }  // namespace
