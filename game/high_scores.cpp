@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include <utf8cpp/utf8.h>
 
@@ -188,9 +187,9 @@ void draw_high_score_table(const Canvas& canvas)
     draw_box(canvas, table_x, table_y, 30, high_score_count);
     for (int i = 0; i < high_score_count; ++i) {
         const HighScoreEntry& entry = high_scores[i];
-        const std::string name(entry.name, name_length(entry.name));
         char line[48];
-        std::snprintf(line, sizeof line, "%2d. %-16s%10d", i + 1, name.c_str(), int(entry.score));
+        std::snprintf(line, sizeof line, "%2d. %-16.*s%10d", i + 1, int(name_length(entry.name)),
+                      entry.name, int(entry.score));
         canvas.draw_text(table_x, table_y + 16 * i, line, font_sprite);
     }
 }
