@@ -251,15 +251,6 @@ void add_monster_times(const Monster& monster, std::vector<int>& times)
     }
 }
 
-// How soon any monster could reach into each cell, in steps.
-std::vector<int> monster_times(const std::vector<const Monster*>& monsters)
-{
-    std::vector<int> times(std::size_t(grid_width) * grid_height, never);
-    for (const Monster* monster : monsters)
-        add_monster_times(*monster, times);
-    return times;
-}
-
 // One way the player can go now: its first cell and the steps to get there.
 struct Option {
     Direction direction;
@@ -456,14 +447,20 @@ void Autopilot::steer()
         return;
 
     const std::vector<const Monster*> monsters = living_monsters();
-    const Planner planner(monster_times(monsters), style_.safety_margin);
-    std::vector<const Monster*> hunters;
+    // How soon any monster could reach into each cell, in steps: the hunters'
+    // times first, which alone tell whether the player is hunted.
+    std::vector<int> times(std::size_t(grid_width) * grid_height, never);
     for (const Monster* monster : monsters) {
         if (is_hunter(*monster))
-            hunters.push_back(monster);
+            add_monster_times(*monster, times);
     }
     const int here = cell_index(player->column(), player->row());
-    const bool hunted = steps_ >= earliest_star && monster_times(hunters)[here] < hunted_within;
+    const bool hunted = steps_ >= earliest_star && times[std::size_t(here)] < hunted_within;
+    for (const Monster* monster : monsters) {
+        if (!is_hunter(*monster))
+            add_monster_times(*monster, times);
+    }
+    const Planner planner(std::move(times), style_.safety_margin);
     const bool star_time = style_.star_after >= 0 && steps_ >= style_.star_after;
     const std::vector<Targets> wishes = wishes_of(monsters, hunted || star_time);
 
