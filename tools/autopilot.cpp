@@ -39,15 +39,10 @@ constexpr int earliest_star = 500;
 // Safe cells a way must open up before the player takes it: fewer is a trap.
 constexpr int room_needed = 8;
 
-int wrap(int value, int limit)
-{
-    const int rest = value % limit;
-    return rest < 0 ? rest + limit : rest;
-}
-
 int cell_index(int column, int row)
 {
-    return wrap(column, grid_width) + grid_width * wrap(row, grid_height);
+    wrap_cell_position(column, row);
+    return column + grid_width * row;
 }
 
 int neighbour(int index, Direction d)
