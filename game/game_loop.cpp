@@ -176,6 +176,11 @@ void level_complete_screen()
     const int dots = count_dots();
     const int bonus = (life_lost_on_level ? 50 : 150) + 2 * dots;
     add_score(bonus);
+    // The box's lines stay the same while it is shown.
+    char dots_line[48];
+    std::snprintf(dots_line, sizeof dots_line, "Remaining dots:%3dx2=%3d", dots, 2 * dots);
+    char total_line[48];
+    std::snprintf(total_line, sizeof total_line, "Total points:       %4d", bonus);
     for (;;) {
         Canvas canvas(get_frame_surface());
         draw_game_view(canvas);
@@ -183,13 +188,9 @@ void level_complete_screen()
         canvas.draw_text(128, 208, "Level complete:       50", font_sprite);
         if (!life_lost_on_level)
             canvas.draw_text(128, 224, "No lives lost:       100", font_sprite);
-        char line[48];
-        if (dots > 0) {
-            std::snprintf(line, sizeof line, "Remaining dots:%3dx2=%3d", dots, 2 * dots);
-            canvas.draw_text(128, 240, line, font_sprite);
-        }
-        std::snprintf(line, sizeof line, "Total points:       %4d", bonus);
-        canvas.draw_text(128, 256, line, font_sprite);
+        if (dots > 0)
+            canvas.draw_text(128, 240, dots_line, font_sprite);
+        canvas.draw_text(128, 256, total_line, font_sprite);
         present_screen();
         if (box_dismissed())
             return;
