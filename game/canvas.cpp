@@ -239,6 +239,8 @@ void Canvas::draw_sprite_part(int x, int y, int n, int source_x, int source_y, i
 
 void Canvas::draw_text(int x, int y, const char* text, int font) const
 {
+    if (drawing_lost)
+        return;
     int pen_x = x;
     int pen_y = y;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -248,9 +250,8 @@ void Canvas::draw_text(int x, int y, const char* text, int font) const
             pen_y += glyph_size;
             continue;
         }
-        if (!drawing_lost)
-            draw_sprite_part(pen_x, pen_y, font, (c & 15) * glyph_size, (c >> 4) * glyph_size,
-                             glyph_size, glyph_size);
+        draw_sprite_part(pen_x, pen_y, font, (c & 15) * glyph_size, (c >> 4) * glyph_size,
+                         glyph_size, glyph_size);
         pen_x += glyph_size;
     }
 }
