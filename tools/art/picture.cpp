@@ -38,11 +38,6 @@ void Picture::set(int x, int y, Colour c) {
     pixels[std::size_t(y) * width + x] = c;
 }
 
-void Picture::fill_rect(int x, int y, int w, int h, Colour c) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) set(i, j, c);
-}
-
 void Picture::paste(const Picture& other, int x, int y) {
     for (int j = 0; j < other.height; ++j)
         for (int i = 0; i < other.width; ++i)
@@ -121,14 +116,6 @@ Field cut(Field a, Field b) {
 
 Field grown(Field a, double by) {
     return [=](double x, double y) { return a(x, y) - by; };
-}
-
-Field moved(Field a, double dx, double dy) {
-    return [=](double x, double y) { return a(x - dx, y - dy); };
-}
-
-Field mirrored_x(Field a, double axis) {
-    return [=](double x, double y) { return a(2 * axis - x, y); };
 }
 
 namespace {
@@ -241,36 +228,10 @@ void paint_mask(Picture& picture, const std::vector<bool>& mask, const Shading& 
     shade(picture, grid, shading);
 }
 
-void outline(Picture& picture, Colour colour) {
-    const Picture before = picture;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (before.opaque(x, y)) continue;
-            if (before.opaque(x - 1, y) || before.opaque(x + 1, y) || before.opaque(x, y - 1) ||
-                before.opaque(x, y + 1))
-                picture.set(x, y, colour);
-        }
-    }
-}
-
-Picture silhouette(const Picture& picture, Colour colour) {
-    Picture out = picture;
-    for (Colour& c : out.pixels)
-        if (c != clear) c = colour;
-    return out;
-}
-
 Picture flipped_x(const Picture& picture) {
     Picture out(picture.width, picture.height);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) out.set(picture.width - 1 - x, y, picture.at(x, y));
-    return out;
-}
-
-Picture flipped_y(const Picture& picture) {
-    Picture out(picture.width, picture.height);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) out.set(x, picture.height - 1 - y, picture.at(x, y));
     return out;
 }
 

@@ -36,7 +36,6 @@ struct Picture {
     void set(int x, int y, Colour c);
     bool opaque(int x, int y) const { return at(x, y) != clear; }
 
-    void fill_rect(int x, int y, int w, int h, Colour c);
     // Copies the opaque pixels of `other` with its corner at (x, y).
     void paste(const Picture& other, int x, int y);
 };
@@ -55,8 +54,6 @@ Field star(double cx, double cy, double outer, double inner, int points, double 
 Field united(Field a, Field b);
 Field cut(Field a, Field b);  // a without b
 Field grown(Field a, double by);
-Field moved(Field a, double dx, double dy);
-Field mirrored_x(Field a, double axis);
 
 // How a shape is lit: a raised body with a bevel of `bevel` pixels, light from the upper left.
 struct Shading {
@@ -76,13 +73,8 @@ void paint_flat(Picture& picture, const Field& shape, Colour colour);
 // Paints a shape given as a mask of the picture's size (true inside).
 void paint_mask(Picture& picture, const std::vector<bool>& mask, const Shading& shading);
 
-// Draws a 1-pixel outline in `colour` on every clear pixel that touches an opaque one (4 ways).
-void outline(Picture& picture, Colour colour);
-// Sets every opaque pixel to `colour` but keeps the picture's shape (a silhouette).
-Picture silhouette(const Picture& picture, Colour colour);
-// Mirror images.
+// The mirror image, left to right.
 Picture flipped_x(const Picture& picture);
-Picture flipped_y(const Picture& picture);
 // A smaller copy by an integer factor: a block becomes opaque when at least half of it is, taking the
 // mean of its opaque pixels.
 Picture shrunk(const Picture& picture, int factor);
