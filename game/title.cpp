@@ -61,9 +61,7 @@ void Menu::add_item(const char* text)
     if (count >= max_menu_items)
         return;
     copy_item(items[count], text);
-    const int length = item_length(items[count]);
-    if (static_cast<unsigned>(length) > static_cast<unsigned>(longest))
-        longest = length;
+    longest = std::max(longest, item_length(items[count]));
     ++count;
 }
 
@@ -73,11 +71,8 @@ void Menu::set_item(int index, const char* text)
         return;
     copy_item(items[index], text);
     longest = 0;
-    for (int i = 0; i < count; ++i) {
-        const int length = item_length(items[i]);
-        if (static_cast<unsigned>(length) > static_cast<unsigned>(longest))
-            longest = length;
-    }
+    for (int i = 0; i < count; ++i)
+        longest = std::max(longest, item_length(items[i]));
 }
 
 int Menu::handle_event(const SDL_Event& event)
