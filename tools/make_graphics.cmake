@@ -4,9 +4,6 @@
 set(KELM_CONSOLE_FONT /usr/share/consolefonts/Lat15-VGA8.psf.gz
     CACHE FILEPATH "8 x 8 PSF console font that gives the game's font its glyph shapes")
 
-file(GLOB kelm_art_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/art/*.cpp)
-add_library(kelm_art STATIC ${kelm_art_sources})
-
 add_executable(make_graphics ${CMAKE_CURRENT_SOURCE_DIR}/make_graphics.cpp)
 target_link_libraries(make_graphics PRIVATE kelm_art kelm_game)
 
