@@ -89,11 +89,7 @@ bool handle_events()
 void read_inputs()
 {
     if (demo_playing()) {
-        const int b = demo_read_byte();
-        input_up = b & 1;
-        input_down = (b >> 1) & 1;
-        input_left = (b >> 2) & 1;
-        input_right = (b >> 3) & 1;
+        set_input_byte(demo_read_byte());
         return;
     }
     if (direction_reader)
@@ -226,6 +222,14 @@ void set_direction_reader(std::function<void()> reader)
 int input_byte()
 {
     return int(input_up) | int(input_down) << 1 | int(input_left) << 2 | int(input_right) << 3;
+}
+
+void set_input_byte(int byte)
+{
+    input_up = byte & 1;
+    input_down = (byte >> 1) & 1;
+    input_left = (byte >> 2) & 1;
+    input_right = (byte >> 3) & 1;
 }
 
 bool objects_touch(const Object& a, const Object& b)

@@ -48,6 +48,9 @@ void set_direction_reader(std::function<void()> reader);
 
 // The input byte of the current flags: bit 0 up, 1 down, 2 left, 3 right.
 int input_byte();
+// Sets the four flags from an input byte, the inverse of input_byte; higher
+// bits are ignored.
+void set_input_byte(int byte);
 
 // Whether two objects' 48-pixel boxes overlap by a pixel or more on both
 // axes, measured the shorter way around the wrapping map.

@@ -36,12 +36,10 @@ inline void build_text_grid(const std::vector<std::string>& rows)
     build_grid(map);
 }
 
+// The four direction flags of an input byte, as the step sets them in playback.
 inline void set_inputs(int byte)
 {
-    input_up = byte & 1;
-    input_down = (byte >> 1) & 1;
-    input_left = (byte >> 2) & 1;
-    input_right = (byte >> 3) & 1;
+    set_input_byte(byte);
 }
 
 // Everything a level test may have changed, back to the state of a fresh

@@ -202,6 +202,16 @@ TEST_F(GameStep, DirectionKeysAndControllerAxesSetTheFlags)
     }
 }
 
+TEST_F(GameStep, AnInputByteSetsTheFlagsItWasMadeOf)
+{
+    for (int byte = 0; byte < 16; ++byte) {
+        set_input_byte(byte);
+        EXPECT_EQ(input_byte(), byte);
+    }
+    set_input_byte(0xF2);  // a demo byte's high bits mean nothing
+    EXPECT_TRUE(input_down && !input_up && !input_left && !input_right);
+}
+
 TEST_F(GameStep, TheFirstControllerSteersAndItsButtonContinues)
 {
     // The dummy window never has the keyboard focus, without which the media
