@@ -2,30 +2,25 @@
 // cells, the same with the maze's black fills, and a screen of text.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
 
 #include "game/canvas.h"
-#include "tests/support/file_contents.h"
-#include "tests/support/temp_dir.h"
+#include "tests/game/media_fixtures.h"
 
 namespace {
 
 using morvane::kelm::Canvas;
+using morvane::kelm::testing::TestImage;
 
-// One image of the sprite file: the value everywhere, 0x8000 (transparent)
-// along the diagonal.
-std::string image(int size, unsigned value)
+// A square of the value everywhere but the diagonal, which is transparent, so
+// every copy goes through the colour key.
+TestImage keyed_square(int size, std::uint16_t value)
 {
-    std::string bytes(12, '\0');
-    bytes += {char(size >> 8), char(size & 0xFF), char(size >> 8), char(size & 0xFF)};
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const unsigned v = x == y ? 0x8000 : value;
-            bytes += {char(v & 0xFF), char(v >> 8)};
-        }
-    }
-    return bytes;
+    TestImage image = morvane::kelm::testing::plain_image(size, size, value);
+    for (int i = 0; i < size; ++i)
+        image.pixels[std::size_t(i) * size + i] = 0x8000;
+    return image;
 }
 
 // Loads a table of 134 sprites from a file made in a temporary directory.
@@ -33,19 +28,16 @@ class SpriteTable {
 public:
     SpriteTable()
     {
-        const std::filesystem::path previous = std::filesystem::current_path();
         std::string bytes;
-        for (int n = 0; n < morvane::kelm::sprite_count; ++n)
-            bytes += image(n == morvane::kelm::font_sprite ? 256 : 48, 0x1234 + n);
-        morvane::test_support::write_file(dir_.path() / "data/kelm/graphics", bytes);
-        std::filesystem::current_path(dir_.path());
+        for (int n = 0; n < morvane::kelm::sprite_count; ++n) {
+            const int size = n == morvane::kelm::font_sprite ? 256 : 48;
+            bytes += morvane::kelm::testing::image_bytes(keyed_square(size, std::uint16_t(0x1234 + n)));
+        }
+        const morvane::kelm::testing::TempWorkDir work;
+        work.write_sprites(bytes);
         morvane::kelm::load_sprites();
-        std::filesystem::current_path(previous);
     }
     ~SpriteTable() { morvane::kelm::free_sprites(); }
-
-private:
-    const morvane::test_support::temp_dir dir_;
 };
 
 struct Frame {
