@@ -7,7 +7,6 @@ namespace morvane::kelm::art {
 
 namespace {
 
-const double pi = std::acos(-1.0);
 const Colour white = rgb(250, 250, 244);
 const Colour pupil_blue = rgb(16, 22, 70);
 

@@ -96,7 +96,6 @@ Field polygon(std::vector<double> xy) {
 
 Field star(double cx, double cy, double outer, double inner, int points, double turn) {
     std::vector<double> xy;
-    const double pi = std::acos(-1.0);
     for (int i = 0; i < 2 * points; ++i) {
         const double a = turn - pi / 2 + i * pi / points;
         const double r = i % 2 == 0 ? outer : inner;

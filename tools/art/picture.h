@@ -40,6 +40,8 @@ struct Picture {
     void paste(const Picture& other, int x, int y);
 };
 
+constexpr double pi = 3.14159265358979323846;
+
 // A signed distance in pixels at a point: negative inside a shape, positive outside.
 using Field = std::function<double(double x, double y)>;
 

@@ -10,8 +10,6 @@ namespace morvane::kelm::art {
 
 namespace {
 
-const double pi = std::acos(-1.0);
-
 struct Texel {
     double height;
     Colour colour;
