@@ -1,5 +1,4 @@
 // Interned strings and the log line, each beside the obvious standard-library form of the same work.
-#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <mutex>

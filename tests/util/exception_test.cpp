@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 #include <type_traits>
-#include <vector>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/format/exceptions.hpp>
