@@ -1,6 +1,7 @@
 // Profiler state, the clock reading and the distribution of time over the records.
 #include "util/profiler.h"
 
+#include <utility>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -49,10 +50,8 @@ void profiler_distribute(profiler_record& totals, profiler_record& current_secon
         return;
     }
     profiler_add_time(current_second, second_ms - filled);
-    last_second = current_second;
-    current_second.counts.clear();
-    current_second.times.clear();
-    current_second.total_ms = 0;
+    last_second = std::move(current_second);
+    current_second = profiler_record();
     profiler_add_time(current_second, filled + ms - second_ms);
 }
 
