@@ -46,9 +46,7 @@ std::uint32_t* losing_channel(std::uint32_t& red, std::uint32_t& green, std::uin
     const int n_red = bit_count(red);
     const int n_green = bit_count(green);
     const int n_blue = bit_count(blue);
-    if (n_green > n_blue)
-        return n_red >= n_green ? &red : &green;
-    if (n_blue >= n_red)
+    if (n_blue >= n_red && n_blue >= n_green)
         return &blue;
     return n_red >= n_green ? &red : &green;
 }
