@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,24 +190,12 @@ struct reference_contact {
     exact depth;  // in units of the moving segment's reduced front normal
 };
 
-long long gcd_of(long long a, long long b)
-{
-    a = std::llabs(a);
-    b = std::llabs(b);
-    while (b != 0) {
-        const long long t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
-
 reference_contact reference_depth(const segment& p, const segment& w, vec2 m)
 {
     const long long nx = p.y1 - p.y0;
     const long long ny = p.x0 - p.x1;
     const auto lateral = [&](long long x, long long y) { return -m.y * (x - p.x0) + m.x * (y - p.y0); };
-    const auto depth = [&](long long x, long long y) { return exact(nx * (x - p.x0) + ny * (y - p.y0), gcd_of(nx, ny)); };
+    const auto depth = [&](long long x, long long y) { return exact(nx * (x - p.x0) + ny * (y - p.y0), std::gcd(nx, ny)); };
     const long long band = lateral(p.x1, p.y1);
     const long long l0 = lateral(w.x0, w.y0);
     const long long l1 = lateral(w.x1, w.y1);
@@ -268,7 +256,7 @@ TEST(SegmentCollision, RandomCasesMatchExactReference)
         bool hit = false;
         if (ref.overlaps) {
             const long long d = floor_of(ref.depth);
-            const long long a = lead / gcd_of(p.y1 - p.y0, p.x0 - p.x1);
+            const long long a = lead / std::gcd(p.y1 - p.y0, p.x0 - p.x1);
             if (d >= 0 && d < a) {
                 expected = vec2{static_cast<int32_t>(floor_of(exact(m.x * d, a))),
                                 static_cast<int32_t>(floor_of(exact(m.y * d, a)))};
