@@ -110,17 +110,20 @@ void update_objects()
 }
 
 // Dead objects still collide: a monster destroyed earlier in the pass meets
-// the later ones too.
+// the later ones too. A reaction only marks objects dead or adds one to a
+// free slot, so a slot's object stays put during the pass.
 void collide_objects()
 {
     for (int i = 1; i < object_slot_count; ++i) {
+        Object* const later = object_slots[i];
+        if (!later)
+            continue;
         for (int j = 0; j < i; ++j) {
-            if (!object_slots[i] || !object_slots[j])
+            Object* const earlier = object_slots[j];
+            if (!earlier || !objects_touch(*earlier, *later))
                 continue;
-            if (!objects_touch(*object_slots[j], *object_slots[i]))
-                continue;
-            object_slots[j]->collide(object_slots[i]);
-            object_slots[i]->collide(object_slots[j]);
+            earlier->collide(later);
+            later->collide(earlier);
         }
     }
 }
