@@ -96,9 +96,9 @@ void Monster::update()
     if (on_cell())
         choose_direction();
     // Asked after choosing, so a speed that depends on the heading uses the new one.
-    const Direction d = direction & 3;
-    x += direction_dx(d) * speed();
-    y += direction_dy(d) * speed();
+    const int pixels = speed();
+    x += direction_dx(direction) * pixels;
+    y += direction_dy(direction) * pixels;
     wrap_pixel_position(x, y);
 }
 
