@@ -115,6 +115,8 @@ TEST(Qstring, OrderIsStrictTotalAndAgreesWithEquality) {
     EXPECT_FALSE(a < a);
     EXPECT_TRUE(a <= qstring("alpha_order"));
     EXPECT_TRUE(a >= qstring("alpha_order"));
+    // By id, not by text: "opus" is static name 1, "frame" static name 81.
+    EXPECT_LT(qstring("opus"), qstring("frame"));
 }
 
 TEST(Qstring, HashMapsUseTheCachedHash) {
