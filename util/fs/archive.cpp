@@ -3,8 +3,6 @@
 
 #include <sstream>
 
-#include <boost/format.hpp>
-
 #include "util/log.h"
 #include "util/text.h"
 
@@ -20,10 +18,8 @@ void archive::remove(const std::string& name) {
 }
 
 void archive::rename(const std::string& from, const std::string& to) {
-    log_message(3, (boost::format("Cannot rename file '%s' to '%s': archive not configured for "
-                                  "writing.") %
-                    from % to)
-                       .str());
+    log_error("Cannot rename file '%s' to '%s': archive not configured for writing.", from,
+              to.c_str());
 }
 
 name_list archive::list(const std::string& dir) {

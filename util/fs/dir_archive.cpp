@@ -13,7 +13,6 @@
 #include <boost/filesystem/directory.hpp>
 #include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/operations.hpp>
-#include <boost/format.hpp>
 #include <boost/throw_exception.hpp>
 
 #include "util/exception.h"
@@ -86,9 +85,7 @@ bool write_new_file(const path_t& fresh, const std::string& data) {
     if (ok) {
         return true;
     }
-    log_message(3, (boost::format("Failed to write %s bytes to '%s'.") % data.size() %
-                    fresh.string())
-                       .str());
+    log_error("Failed to write %s bytes to '%s'.", std::to_string(data.size()), fresh.c_str());
     bfs::remove(fresh);
     return false;
 }
