@@ -259,6 +259,8 @@ TEST(ResArchive, DamagedDirectoriesCloseTheArchive) {
         log_capture log;
         const auto archive = open_pack(bytes);
         EXPECT_FALSE(archive->is_open());
+        EXPECT_FALSE(archive->exists("a"));
+        EXPECT_TRUE(archive->list_prefix("").empty());
         EXPECT_EQ(log.messages(3), std::vector<std::string>{"Damaged archive directory."});
     }
 }
