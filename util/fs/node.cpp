@@ -3,7 +3,6 @@
 #include "util/fs/node.h"
 
 #include <SDL.h>
-#include <boost/format.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/throw_exception.hpp>
 
@@ -137,7 +136,7 @@ void node::locate() {
             inner_path_ = leaf_;
         } else {
             containing_archive_ = parent_->containing_archive_;
-            inner_path_ = (boost::format("%s/%s") % parent_->inner_path_ % leaf_).str();
+            inner_path_ = parent_->inner_path_ + "/" + leaf_;
         }
     }
     resolved_ = true;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include <boost/filesystem/operations.hpp>
-#include <boost/format.hpp>
 #include <boost/throw_exception.hpp>
 
 #include "util/exception.h"
@@ -145,7 +144,7 @@ path& path::operator|=(const path& other) {
 path& path::operator+=(const std::string& suffix) {
     for (boost::shared_ptr<node>& alternative : alternatives_) {
         if (alternative) {
-            alternative = node::get((boost::format("%s%s") % alternative->full_name() % suffix).str());
+            alternative = node::get(alternative->full_name() + suffix);
         }
     }
     unique();
@@ -155,7 +154,7 @@ path& path::operator+=(const std::string& suffix) {
 path& path::operator/=(const std::string& name) {
     for (boost::shared_ptr<node>& alternative : alternatives_) {
         if (alternative) {
-            alternative = node::get((boost::format("%s/%s") % alternative->full_name() % name).str());
+            alternative = node::get(alternative->full_name() + "/" + name);
         }
     }
     unique();
