@@ -1,10 +1,11 @@
-// The file stream forms in use, instantiated once.
+// A standard output stream opened on a file system path.
 #include "util/fs/file_stream.h"
 
 namespace morvane {
 namespace fs {
 
-template class file_stream<generic_stream<std::ostream>, open_mode::write>;
+file_ostream::file_ostream(const path& file)
+    : generic_stream<std::ostream>(file.open_streambuf(open_mode::write)) {}
 
 }  // namespace fs
 }  // namespace morvane
