@@ -7,7 +7,6 @@
 
 #include "util/exception.h"
 #include "util/fs/res_archive.h"
-#include "util/log.h"
 
 namespace {
 

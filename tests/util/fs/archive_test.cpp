@@ -11,7 +11,6 @@
 #include "tests/util/fs/drain.h"
 #include "tests/util/fs/pack_writer.h"
 #include "util/exception.h"
-#include "util/fs/generic_stream.h"
 #include "util/fs/res_archive.h"
 
 namespace morvane {

@@ -6,7 +6,6 @@
 #include <boost/exception/get_error_info.hpp>
 #include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/operations.hpp>
-#include <memory>
 #include <unistd.h>
 
 #include "tests/support/file_contents.h"
