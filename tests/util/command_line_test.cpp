@@ -2,6 +2,8 @@
 // seen by a child run of this test program.
 #include "util/command_line.h"
 
+#include "tests/support/scoped_env.h"
+
 #include <boost/optional/optional_io.hpp>
 #include <gtest/gtest.h>
 #include <utf8cpp/utf8.h>
@@ -129,20 +131,14 @@ int run_child(const char* check, const std::vector<std::string>& extra_args)
         argv.push_back(&arg[0]);
     argv.push_back(nullptr);
 
-    std::vector<std::string> env_texts = {std::string("KELM_COMMAND_LINE_CHILD=") + check};
-    for (char** e = environ; *e != nullptr; ++e)
-        env_texts.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& text : env_texts)
-        envp.push_back(&text[0]);
-    envp.push_back(nullptr);
+    const test_support::scoped_env child_marker("KELM_COMMAND_LINE_CHILD", check);
 
     // The child's report goes nowhere; its exit status says whether its checks passed.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
