@@ -2,7 +2,6 @@
 // right-hand wall follower and two sliders that run back and forth.
 #include "game/wanderers.h"
 
-#include "game/canvas.h"
 #include "game/demo.h"
 
 namespace morvane::kelm {
