@@ -88,9 +88,8 @@ void place_bonus_star(const LevelMap& map)
     const int height = level_height(map);
     // A map without cells (only a test's) has no cell to draw.
     for (int attempt = 0; attempt < power_star_tries && width > 0 && height > 0; ++attempt) {
-        int column = std::rand() % width;
-        int row = std::rand() % height;
-        wrap_cell_position(column, row);
+        const int column = std::rand() % width;
+        const int row = std::rand() % height;
         if (!star_cell_qualifies(column, row))
             continue;
         demo_write_byte(column);
