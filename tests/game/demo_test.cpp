@@ -101,7 +101,12 @@ TEST_F(DemoStream, TheEndOfThePlaybackAnswersZeroOnceAndClosesIt)
 TEST_F(DemoStream, AnEndedPlaybackRecordsNothing)
 {
     demo.play({});
+    std::srand(5);
+    const int next = std::rand();
+    std::srand(5);
+    // The end's 0, not a decision drawn from rand.
     EXPECT_EQ(recorded_random(random_direction_rule), 0);
+    EXPECT_EQ(std::rand(), next);
     EXPECT_FALSE(demo_playing());
     EXPECT_FALSE(demo_recording_active());
 }
