@@ -186,7 +186,8 @@ path_t dir_archive::resolve(const std::string& name) const {
         throw_not_found(name);
     }
     if (base_directory_.empty()) {
-        return path_t(name);
+        // The empty path names no directory, so the root (a listing's directory part) is ".".
+        return path_t(name.empty() ? "." : name);
     }
     return base_directory_ / name;
 }

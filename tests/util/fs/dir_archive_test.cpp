@@ -206,6 +206,7 @@ TEST(DirArchive, TopLevelNamesOfTheCurrentDirectory) {
         out << "top";
     }
     EXPECT_EQ(archive.read(name), "top");
+    EXPECT_EQ(archive.list_prefix(name), fs::name_list{name});
     archive.write(name, "again");
     archive.flush();
     EXPECT_EQ(read_file(name), "again");
