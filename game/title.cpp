@@ -31,7 +31,7 @@ constexpr int no_answer = -1;
 
 void copy_item(char (&item)[max_menu_text + 1], const char* text)
 {
-    std::snprintf(item, sizeof item, "%s", text);
+    std::snprintf(item, sizeof item, "%.*s", max_menu_text, text);
 }
 
 int item_length(const char* item)
@@ -122,7 +122,9 @@ void build_section_menu(Menu& menu, int highest)
     menu.clear();
     const int last = last_section_start(highest);
     for (int s = 0; s <= last; s += section_length) {
-        char text[max_menu_text + 1];
+        // Room for any int, so the compiler sees no cut; the numbers stay
+        // below 100 and add_item keeps at most max_menu_text characters.
+        char text[64];
         std::snprintf(text, sizeof text, "Start in section %2d (level %2d)", s / section_length + 1,
                       s + 1);
         menu.add_item(text);
