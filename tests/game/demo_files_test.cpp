@@ -166,7 +166,7 @@ std::vector<LevelState> record_game(int map, unsigned seed)
     EXPECT_TRUE(start_demo_recording(0, map));
     spawn_map(map);
     std::mt19937 inputs(seed);
-    set_direction_reader([&inputs] { testing::set_inputs(int(inputs() % 16)); });
+    set_direction_reader([&inputs] { set_input_byte(int(inputs() % 16)); });
     testing::push_key(SDLK_SPACE);
 
     std::vector<LevelState> states;

@@ -36,12 +36,6 @@ inline void build_text_grid(const std::vector<std::string>& rows)
     build_grid(map);
 }
 
-// The four direction flags of an input byte, as the step sets them in playback.
-inline void set_inputs(int byte)
-{
-    set_input_byte(byte);
-}
-
 // Everything a level test may have changed, back to the state of a fresh
 // program (chain_bonus 10, no demo, no objects).
 inline void reset_level_state()
@@ -57,7 +51,7 @@ inline void reset_level_state()
     current_map = 0;
     level_running = false;
     paused = false;
-    set_inputs(0);
+    set_input_byte(0);
     set_direction_reader({});
 }
 
@@ -94,7 +88,7 @@ inline Player& place_player(int column, int row, Direction heading = 2)
 inline void take_step(int input)
 {
     paused = false;
-    set_direction_reader([input] { set_inputs(input); });
+    set_direction_reader([input] { set_input_byte(input); });
     game_tick();
     set_direction_reader({});
 }

@@ -20,7 +20,6 @@ namespace morvane::kelm {
 namespace {
 
 using testing::build_text_grid;
-using testing::set_inputs;
 
 constexpr int up = 1, down = 2, left = 4, right = 8;
 
@@ -37,7 +36,7 @@ protected:
     // Updates only the player, with the given input flags.
     static void steps(Player& player, int input, int count)
     {
-        set_inputs(input);
+        set_input_byte(input);
         for (int i = 0; i < count; ++i)
             player.update();
     }

@@ -16,6 +16,7 @@
 #include "game/video.h"
 #include "tests/game/media_fixtures.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/scoped_env.h"
 
 namespace morvane::kelm {
 namespace {
@@ -169,20 +170,17 @@ TEST_F(StartUp, NoAudioDeviceFailsWithTheSoundSystemLine)
 {
     dir_.write_sounds();
     // A driver that starts but cannot open its device: a file in no directory.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (dir_.path() / "none/audio.raw").c_str(), 1);
+    const test_support::scoped_env driver("SDL_AUDIODRIVER", "disk");
+    const test_support::scoped_env file("SDL_DISKAUDIOFILE", (dir_.path() / "none/audio.raw").c_str());
     const std::string written = start_up_failing();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILE");
     EXPECT_EQ(written, "Error initializing sound system: " + error_ + "\n");
 }
 
 TEST_F(StartUp, NoMediaLayerFailsWithTheSdlLine)
 {
     dir_.write_sounds();
-    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+    const test_support::scoped_env driver("SDL_VIDEODRIVER", "no_such_driver");
     const std::string written = start_up_failing();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_EQ(written, "Error initializing SDL: " + error_ + "\n");
 }
 
