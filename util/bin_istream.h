@@ -38,6 +38,13 @@ void bin_read(std::istream& in, std::int32_t& value);
 // input holds; the stream is then left failed.
 void bin_read_string(std::istream& in, std::string& out);
 
+// A handle on an output stream that it does not own, for the writers below.
+struct bin_ostream {
+    explicit bin_ostream(std::ostream& out) : stream(&out) {}
+
+    std::ostream* stream;
+};
+
 // Writers: the same forms, least significant byte first. They report nothing; a failed stream
 // simply takes no more bytes.
 void bin_write(std::ostream& out, unsigned char value);

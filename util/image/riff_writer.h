@@ -1,6 +1,7 @@
 // Builds RIFF data in memory: nested chunks and lists whose sizes are filled in as they close.
 #pragma once
 
+#include "util/bin_istream.h"
 #include "util/qstring.h"
 
 #include <boost/container/vector.hpp>
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace morvane {
-
-// A handle on an output stream that it does not own, for the binary writers (bin_write).
-struct bin_ostream {
-    explicit bin_ostream(std::ostream& out) : stream(&out) {}
-
-    std::ostream* stream;
-};
 
 // Four-character code of a text: its first four bytes, the first one lowest; bytes past the
 // end of a shorter text are zero.
