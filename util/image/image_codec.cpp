@@ -25,11 +25,14 @@ void warn_unrecognized(const std::string& extension) {
 }  // namespace
 
 boost::unordered_map<std::string, image_codec, boost::hash<std::string>>& image_codecs() {
-    static boost::unordered_map<std::string, image_codec, boost::hash<std::string>> codecs = {
-        {"bmp", {encode_bmp, decode_bmp}},
-        {"bitmap", {encode_bitmap, decode_bitmap}},
-        {"w2k", {nullptr, decode_w2k}},
-    };
+    static boost::unordered_map<std::string, image_codec, boost::hash<std::string>> codecs;
+    if (codecs.empty()) {
+        codecs["bmp"].decode = decode_bmp;
+        codecs["bmp"].encode = encode_bmp;
+        codecs["bitmap"].decode = decode_bitmap;
+        codecs["bitmap"].encode = encode_bitmap;
+        codecs["w2k"].decode = decode_w2k;
+    }
     return codecs;
 }
 

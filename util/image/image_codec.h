@@ -17,7 +17,8 @@ struct image_codec {
 };
 
 // The codecs by extension (the text after the dot, case-sensitive): "bmp", "bitmap" and "w2k"
-// (read only). Made once, by the first call, even when first calls race.
+// (read only). Filled on the first call, which must not run concurrently with another; after
+// that the map is only read.
 boost::unordered_map<std::string, image_codec, boost::hash<std::string>>& image_codecs();
 
 // Whether the extension is registered, whatever its codec can do.
