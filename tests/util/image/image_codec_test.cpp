@@ -26,6 +26,12 @@ TEST(ImageCodec, RegisteredExtensions) {
     EXPECT_EQ(image_codecs()["w2k"].encode, nullptr);
 }
 
+TEST(ImageCodec, AnEmptiedTableIsFilledAgainOnTheNextCall) {
+    image_codecs().clear();
+    EXPECT_TRUE(has_image_codec("bmp"));
+    EXPECT_EQ(image_codecs().size(), 3u);
+}
+
 TEST(ImageCodec, RoundTripThroughTheBitmapFormat) {
     bitmap image(2, 3, 5, 4);
     image.pixels = {0x11223344, 0xFF000000, 0x00ABCDEF};
