@@ -88,8 +88,9 @@ void place_bonus_star(const LevelMap& map)
     const int height = level_height(map);
     // A map without cells (only a test's) has no cell to draw.
     for (int attempt = 0; attempt < power_star_tries && width > 0 && height > 0; ++attempt) {
-        const int column = std::rand() % width;
-        const int row = std::rand() % height;
+        int column = std::rand() % width;
+        int row = std::rand() % height;
+        wrap_cell_position(column, row);
         if (!star_cell_qualifies(column, row))
             continue;
         demo_write_byte(column);
