@@ -78,6 +78,33 @@ void replay_bonus_star()
     add_object(new BonusStar(column, row));
 }
 
+}  // namespace
+
+void spawn_level_objects()
+{
+    spawn_level_objects(level_maps[current_map]);
+}
+
+void spawn_level_objects(const LevelMap& map)
+{
+    clear_objects();
+    add_object(new Player(level_start_x(map), level_start_y(map)));
+    const int width = level_width(map);
+    const int height = level_height(map);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column)
+            add_object(make_monster(level_monster_code(map, column, row), column, row));
+    }
+    level_running = true;
+    paused = !demo_playing();
+    place_bonus_star(map);
+}
+
+void place_bonus_star()
+{
+    place_bonus_star(level_maps[current_map]);
+}
+
 void place_bonus_star(const LevelMap& map)
 {
     if (demo_playing()) {
@@ -101,28 +128,6 @@ void place_bonus_star(const LevelMap& map)
     // Playback always reads two bytes here; keep the recording in step.
     demo_write_byte(no_power_star_cell);
     demo_write_byte(no_power_star_cell);
-}
-
-}  // namespace
-
-void spawn_level_objects()
-{
-    spawn_level_objects(level_maps[current_map]);
-}
-
-void spawn_level_objects(const LevelMap& map)
-{
-    clear_objects();
-    add_object(new Player(level_start_x(map), level_start_y(map)));
-    const int width = level_width(map);
-    const int height = level_height(map);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column)
-            add_object(make_monster(level_monster_code(map, column, row), column, row));
-    }
-    level_running = true;
-    paused = !demo_playing();
-    place_bonus_star(map);
 }
 
 }  // namespace morvane::kelm

@@ -27,17 +27,20 @@ constexpr int no_power_star_cell = 0xFF;
 // Deletes every object of the table, then fills it for one life on
 // current_map: the player at the map's start cell in slot 0, one monster per
 // monster letter in row-major order (a monster that finds no free slot is
-// deleted at once, after drawing its recorded decisions), and the power star.
-// Starts the level: level_running set, paused unless a demo plays.
+// deleted at once, after drawing its recorded decisions), and the power
+// star. Starts the level: level_running set, paused unless a demo plays.
 // The grid must be built for current_map.
-//
-// The power star goes on a random open cell at least 3 cells to the left of
-// and above the player (the shorter way round), and its column and row are
-// recorded; during playback they are read from the demo instead. When 255
-// tries find no such cell there is no star for this life, and the recording
-// holds no_power_star_cell twice.
 void spawn_level_objects();
 // The same for any map (a seam for tests); the grid must be built for it.
 void spawn_level_objects(const LevelMap& map);
+
+// Places the power star on a random open cell at least 3 cells to the left of
+// and above the player (the shorter way round), recording its column and row;
+// during playback reads them from the demo instead. When 255 tries find no
+// such cell there is no star for this life, and the recording holds
+// no_power_star_cell twice. Requires the player in slot 0.
+void place_bonus_star();
+// The same with the random cells drawn within map's size.
+void place_bonus_star(const LevelMap& map);
 
 }  // namespace morvane::kelm
