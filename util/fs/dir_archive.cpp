@@ -126,16 +126,7 @@ void move_into_place(const path_t& fresh, const path_t& target) {
     }
 }
 
-const char* sdl_mode(std::uint8_t mode) {
-    switch (mode & (open_mode::read | open_mode::write)) {
-    case open_mode::read:
-        return "rb";
-    case open_mode::write:
-        return "wb";
-    default:
-        return "";  // the media layer refuses it
-    }
-}
+const char* sdl_mode(std::uint8_t mode);
 
 // Files opened for reading go to the media layer as they are. Files opened for writing get an
 // unbuffered C stream under the media layer's handle: the media layer has no flush of its own,
@@ -154,6 +145,17 @@ SDL_RWops* open_rwops(const bfs::path& path, std::uint8_t mode) {
         std::fclose(file);
     }
     return ops;
+}
+
+const char* sdl_mode(std::uint8_t mode) {
+    switch (mode & (open_mode::read | open_mode::write)) {
+    case open_mode::read:
+        return "rb";
+    case open_mode::write:
+        return "wb";
+    default:
+        return "";  // the media layer refuses it
+    }
 }
 
 }  // namespace
@@ -194,6 +196,9 @@ path_t dir_archive::resolve(const std::string& name) const {
 
 void dir_archive::read(const std::string& name, std::string& out) {
     generic_stream<std::istream> in(open_streambuf(name, open_mode::read));
+    if (in.rdbuf() == nullptr) {
+        throw_not_found(name);
+    }
     out.clear();
     char block[4096];
     while (in) {
@@ -354,7 +359,7 @@ void dir_archive::writer_start() {
     // waits for mutex_ before it looks at running_, so it is marked running only once it exists:
     // a thread that cannot be started leaves the entries queued for the next write to start one.
     stop_ = false;
-    writer_ = std::thread(&dir_archive::writer_loop, this);
+    writer_ = std::thread(&dir_archive::writer_thread_main, this);
     running_ = true;
 }
 
@@ -370,6 +375,10 @@ void dir_archive::writer_stop() {
     wake_.notify_one();
     writer_.join();
     writer_ = std::thread();
+}
+
+void dir_archive::writer_thread_main(dir_archive* self) {
+    self->writer_loop();
 }
 
 void dir_archive::writer_loop() {

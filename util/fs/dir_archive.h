@@ -73,7 +73,6 @@ public:
     // The disk path of an inner name; throws file_not_found for a name that may not be used.
     path_t resolve(const std::string& name) const;
 
-private:
     // The safe replace, run by the writer thread. Logs its failures at level 3; throws when the
     // directories cannot be created or a failed new file cannot be removed.
     void write_now(const std::string& name, const std::string& data);
@@ -84,6 +83,7 @@ private:
     name_list list_directory(const path_t& directory, const std::string& prefix,
                              const std::string& filter);
 
+private:
     struct dir_id {
         unsigned long long device;
         unsigned long long inode;
@@ -96,6 +96,7 @@ private:
     void writer_start();
     void writer_stop();
     void writer_loop();
+    static void writer_thread_main(dir_archive* self);
 
     path_t base_directory_;
     bool absolute_;
