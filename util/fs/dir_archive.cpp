@@ -251,6 +251,15 @@ name_list dir_archive::list_prefix(const std::string& prefix) {
     return list_directory(directory, dir_part, filter);
 }
 
+name_list dir_archive::list(const std::string& dir) {
+    writer_stop();
+    const path_t directory = resolve(dir);
+    if (!bfs::is_directory(bfs::status(directory))) {
+        return name_list();
+    }
+    return list_directory(directory, std::string(), std::string());
+}
+
 void dir_archive::flush() {
     writer_stop();
 }

@@ -61,6 +61,8 @@ public:
     // in bytewise order; names beginning with "." are skipped at every level. Empty when the
     // directory part is no directory.
     name_list list_prefix(const std::string& prefix) override;
+    // Every file below dir, relative to it, in bytewise order; empty when dir is no directory.
+    name_list list(const std::string& dir) override;
     void flush() override;
     // Read mode (open_mode::read without write): a queued name gives an input-only copy of its
     // newest data. Otherwise the file on the disk through the media layer, raw bytes whatever
