@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <new>
+#include <sstream>
 
 #include "util/exception.h"
 
@@ -41,7 +42,45 @@ bool handle_lzma_return_code(lzma_ret ret) {
     }
 }
 
-constexpr std::size_t output_chunk_size = 1024;
+constexpr std::size_t pump_buffer_size = 1024;
+
+// Runs the prepared coder from in to out until the end of the stream. Reads only while `in` is
+// good; the first short read switches to LZMA_FINISH for good, so a truncated input ends in
+// LZMA_BUF_ERROR rather than a loop. Returns early once more than max_output bytes came out.
+void lzma_pump(lzma_stream& strm, std::istream& in, std::ostream& out, std::uint64_t max_output) {
+    std::uint8_t in_buffer[pump_buffer_size];
+    std::uint8_t out_buffer[pump_buffer_size];
+    std::uint64_t produced = 0;
+    lzma_action action = LZMA_RUN;
+    strm.next_in = nullptr;
+    strm.avail_in = 0;
+    strm.next_out = out_buffer;
+    strm.avail_out = pump_buffer_size;
+    for (;;) {
+        if (strm.avail_in == 0 && in) {
+            strm.next_in = in_buffer;
+            in.read(reinterpret_cast<char*>(in_buffer), pump_buffer_size);
+            strm.avail_in = static_cast<std::size_t>(in.gcount());
+            if (!in) {
+                action = LZMA_FINISH;
+            }
+        }
+        const lzma_ret ret = lzma_code(&strm, action);
+        if (ret == LZMA_STREAM_END || strm.avail_out == 0) {
+            const std::size_t count = pump_buffer_size - strm.avail_out;
+            out.write(reinterpret_cast<const char*>(out_buffer), static_cast<std::streamsize>(count));
+            strm.next_out = out_buffer;
+            strm.avail_out = pump_buffer_size;
+            produced += count;
+            if (produced > max_output) {
+                return;
+            }
+        }
+        if (handle_lzma_return_code(ret)) {
+            return;
+        }
+    }
+}
 
 // Ends the coder on every way out once it is set up.
 class lzma_stream_guard {
@@ -55,28 +94,13 @@ private:
     lzma_stream& strm_;
 };
 
-// Runs the prepared coder over the whole input and then replaces out with what came out. All of
-// the input is there from the start, so the coder is told to finish at once: a truncated input
-// ends in LZMA_BUF_ERROR rather than a wait for more. Output is taken in chunks, and decoding stops
-// after the first whole chunk that brings it past max_output.
 void run_coder(lzma_stream& strm, const std::string& in, std::string& out,
                std::uint64_t max_output) {
-    const lzma_stream_guard guard(strm);
-    strm.next_in = reinterpret_cast<const std::uint8_t*>(in.data());
-    strm.avail_in = in.size();
-    std::uint8_t chunk[output_chunk_size];
-    std::string result;
-    for (;;) {
-        strm.next_out = chunk;
-        strm.avail_out = output_chunk_size;
-        const lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
-        result.append(reinterpret_cast<const char*>(chunk), output_chunk_size - strm.avail_out);
-        if (strm.avail_out == 0 && result.size() > max_output)
-            break;
-        if (handle_lzma_return_code(ret))
-            break;
-    }
-    out.swap(result);
+    lzma_stream_guard guard(strm);
+    std::istringstream source(in);
+    std::ostringstream sink;
+    lzma_pump(strm, source, sink, max_output);
+    out = sink.str();
 }
 
 void decompress(const std::string& in, std::string& out, std::uint64_t max_output) {
