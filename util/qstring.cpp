@@ -67,6 +67,8 @@ std::uint32_t qstring_hash(const char* text, std::size_t size) {
 
 qstring_entry::qstring_entry(const std::string& text, std::uint32_t hash) : text(text), hash(hash) {}
 
+qstring_entry::qstring_entry(const char* text, std::uint32_t hash) : text(text), hash(hash) {}
+
 qstring_entry::~qstring_entry() {
     if (live_pool != nullptr)
         live_pool->unlink(this);

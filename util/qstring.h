@@ -26,6 +26,7 @@ class qstring_entry
 public:
     // Entries with refcount 0 and id 0; interning sets the id itself.
     qstring_entry(const std::string& text, std::uint32_t hash);
+    qstring_entry(const char* text, std::uint32_t hash);
     ~qstring_entry();
     qstring_entry(const qstring_entry&) = delete;
     qstring_entry& operator=(const qstring_entry&) = delete;
