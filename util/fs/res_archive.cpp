@@ -251,8 +251,7 @@ void res_archive::read(const std::string& name, std::string& out) {
 }
 
 bool res_archive::exists(const std::string& name) {
-    // A closed archive has an empty directory.
-    return directory_.find(name) != directory_.end();
+    return is_open() && directory_.find(name) != directory_.end();
 }
 
 name_list res_archive::list_prefix(const std::string& prefix) {
