@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 #include <SDL.h>
@@ -71,48 +72,93 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-// Writes the new file completely or not at all: a failed write, sync or close removes it again.
-bool write_new_file(const path_t& fresh, const std::string& data) {
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// A name of its own beside base for one file in the making: base, ".new.", this process's id and a
+// count, so that no other archive over the same folder, in this process or another, uses it.
+path_t temporary_name(const path_t& base) {
+    static std::atomic<unsigned long> count{0};
+    return path_t(base.native() + ".new." + std::to_string(::getpid()) + "." + std::to_string(++count));
+}
+
+// Calls make (which answers 0 or an errno) with fresh temporary names beside base until one is
+// not taken already, say by a process of an earlier life with the same id. Answers make's last
+// answer; name holds the last name tried.
+template <typename Make>
+int make_temporary(const path_t& base, path_t& name, Make make) {
+    constexpr int attempts = 100;
+    int error = EEXIST;
+    for (int i = 0; i < attempts && error == EEXIST; ++i) {
+        name = temporary_name(base);
+        error = make(name);
+    }
+    return error;
+}
+
+// Writes the data to a new file of its own beside the target, completely or not at all: a failed
+// write, sync or close removes it again. Answers its name, or the empty path when it failed.
+path_t write_new_file(const path_t& target, const std::string& data) {
+    path_t fresh;
+    int fd = -1;
+    make_temporary(target, fresh, [&fd](const path_t& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd < 0 ? errno : 0;
+    });
     if (fd < 0) {
         log_formatted(3, "Failed to open file '%s' for writing.", fresh.string());
-        return false;
+        return path_t();
     }
     bool ok = write_all(fd, data) && ::fsync(fd) == 0;
     if (::close(fd) != 0) {
         ok = false;
     }
     if (ok) {
-        return true;
+        return fresh;
     }
     log_error("Failed to write %s bytes to '%s'.", std::to_string(data.size()), fresh.c_str());
     bfs::remove(fresh);
-    return false;
+    return path_t();
 }
 
 // Keeps the old content under the backup name while the target itself stays in place, so the
-// target never vanishes, whatever fails later.
+// target never vanishes, whatever fails later. The backup is made under a name of its own and
+// renamed over the old backup, so writers of the same file in other archives do not collide.
 void back_up(const path_t& target, const path_t& backup) {
     struct stat info;
     if (::lstat(target.c_str(), &info) != 0) {
         return;  // the first write of a file has nothing to keep
     }
-    // unlink never removes a directory standing where the backup should go.
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+    path_t copy;
+    const char* operation = "link";
+    int error = make_temporary(backup, copy, [&target](const path_t& name) {
+        return ::link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+    });
+    if (error != 0 && error != ENOENT) {
+        // No hard links on this file system (or for this kind of file): copy instead.
+        operation = "copy_file";
+        error = make_temporary(backup, copy, [&target](const path_t& name) {
+            boost::system::error_code code;
+            bfs::copy_file(target, name, bfs::copy_options::none, code);
+            return code.value();
+        });
+        if (error != 0 && error != EEXIST) {
+            ::unlink(copy.c_str());  // a copy that broke off half-way
+        }
+    }
+    if (error == ENOENT) {
+        return;  // the target went away meanwhile: nothing to keep
+    }
+    if (error != 0) {
         log_error("Error backing up '%s': %s", target.string(),
-                  error_text("unlink", backup, path_t(), errno).c_str());
+                  error_text(operation, target, copy, error).c_str());
         return;
     }
-    if (::link(target.c_str(), backup.c_str()) == 0) {
-        return;
-    }
-    // No hard links on this file system (or for this kind of file): copy instead.
-    boost::system::error_code code;
-    bfs::copy_file(target, backup, bfs::copy_options::overwrite_existing, code);
-    if (code) {
+    // rename never replaces a directory standing where the backup should go.
+    if (::rename(copy.c_str(), backup.c_str()) != 0) {
         log_error("Error backing up '%s': %s", target.string(),
-                  bfs::filesystem_error("copy_file", target, backup, code).what());
+                  error_text("rename", copy, backup, errno).c_str());
     }
+    // When the backup already was another name of the same file (another writer linked it a
+    // moment ago), rename leaves both names as they are: the temporary one goes here.
+    ::unlink(copy.c_str());
 }
 
 void move_into_place(const path_t& fresh, const path_t& target) {
@@ -292,11 +338,11 @@ std::streambuf* dir_archive::open_streambuf(const std::string& name, std::uint8_
 void dir_archive::write_now(const std::string& name, const std::string& data) {
     const path_t target = resolve(name);
     const path_t backup = resolve(name + ".bak");
-    const path_t fresh = resolve(name + ".new");
     if (target.has_parent_path()) {
         bfs::create_directories(target.parent_path());
     }
-    if (!write_new_file(fresh, data)) {
+    const path_t fresh = write_new_file(target, data);
+    if (fresh.empty()) {
         return;
     }
     back_up(target, backup);

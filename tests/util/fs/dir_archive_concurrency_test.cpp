@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace morvane {
@@ -82,6 +85,58 @@ TEST(DirArchiveConcurrency, AWriteDuringAStopIsNotStranded) {
         EXPECT_EQ(read_file(dir.file("a")), "first " + std::to_string(i));
         EXPECT_EQ(read_file(dir.file("b")), "second " + std::to_string(i));
     }
+}
+
+TEST(DirArchiveConcurrency, TwoArchivesOverOneFolderNeverShowATornFile) {
+    temp_dir dir;
+    constexpr int archives = 2;
+    constexpr int rounds = 24;
+    // Lengths and bytes differ from write to write, so a torn, truncated or mixed file is none of them.
+    const auto content = [](int a, int r) {
+        return std::string(4096 * (1 + r % 6), static_cast<char>('a' + a * 6 + r % 6)) + std::to_string(r);
+    };
+    std::set<std::string> whole{"initial"};
+    for (int a = 0; a < archives; ++a) {
+        for (int r = 0; r < rounds; ++r) {
+            whole.insert(content(a, r));
+        }
+    }
+    write_file(dir.file("shared"), "initial");
+    log_capture log;
+    std::atomic<int> writing{archives};
+    std::vector<std::thread> writers;
+    for (int a = 0; a < archives; ++a) {
+        writers.emplace_back([&, a] {
+            dir_archive archive(dir.path().string());
+            for (int r = 0; r < rounds; ++r) {
+                archive.write("shared", content(a, r));
+                if (r % 4 == 3) {
+                    archive.flush();
+                }
+            }
+            archive.flush();
+            --writing;
+        });
+    }
+    int reads = 0;
+    int torn = 0;
+    while (writing > 0) {
+        torn += whole.count(read_file(dir.file("shared"))) == 0 ? 1 : 0;
+        ++reads;
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(whole.count(read_file(dir.file("shared"))), 1u);
+    EXPECT_EQ(whole.count(read_file(dir.file("shared.bak"))), 1u);
+    EXPECT_EQ(log.messages(3), std::vector<std::string>());
+    // Every temporary name was either renamed into place or removed.
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"shared", "shared.bak"}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <cctype>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <system_error>
 #include <sys/resource.h>
@@ -41,6 +43,38 @@ bool in_child(const std::function<bool()>& check) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The messages of the level with each temporary name made beside file, "file.new.<id>.<count>",
+// written as "file.new".
+std::vector<std::string> plain_messages(const log_capture& log, int level, const std::string& file) {
+    const std::string stem = file + ".new";
+    std::vector<std::string> messages = log.messages(level);
+    for (std::string& message : messages) {
+        for (std::size_t at = message.find(stem + "."); at != std::string::npos;
+             at = message.find(stem + ".", at + 1)) {
+            std::size_t end = at + stem.size();
+            while (end < message.size() &&
+                   (message[end] == '.' || std::isdigit(static_cast<unsigned char>(message[end])))) {
+                ++end;
+            }
+            message.erase(at + stem.size(), end - at - stem.size());
+        }
+    }
+    return messages;
+}
+
+// The temporary files left beside file (named "file.new" and more).
+std::vector<std::string> temporaries(const std::string& file) {
+    const std::filesystem::path name(file);
+    const std::string stem = name.filename().string() + ".new";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(name.parent_path())) {
+        if (entry.path().filename().string().rfind(stem, 0) == 0) {
+            left.push_back(entry.path().string());
+        }
+    }
+    return left;
+}
+
 TEST(DirArchiveSafeWrite, UnwritableDirectoryLeavesTheOldFile) {
     temp_dir dir;
     write_file(dir.file("locked/x"), "old");
@@ -55,27 +89,28 @@ TEST(DirArchiveSafeWrite, UnwritableDirectoryLeavesTheOldFile) {
         dir_archive archive(dir.path().string());
         archive.write("locked/x", "new");
         archive.flush();
-        return log.messages(3) == std::vector<std::string>{"Failed to open file '" + dir.file("locked/x.new") +
-                                                           "' for writing."};
+        return plain_messages(log, 3, dir.file("locked/x")) ==
+               std::vector<std::string>{"Failed to open file '" + dir.file("locked/x.new") + "' for writing."};
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(read_file(dir.file("locked/x")), "old");
-    EXPECT_FALSE(bfs::exists(dir.file("locked/x.new")));
+    EXPECT_EQ(temporaries(dir.file("locked/x")), std::vector<std::string>());
     ::chmod(dir.file("locked").c_str(), 0755);
 }
 
 TEST(DirArchiveSafeWrite, NewFileThatCannotBeOpenedLeavesTheOldFile) {
     temp_dir dir;
-    write_file(dir.file("x"), "old");
-    bfs::create_directory(dir.file("x.new"));
+    // The file's own name fits the file system; the longer temporary name beside it does not.
+    const std::string x(250, 'x');
+    write_file(dir.file(x), "old");
     log_capture log;
     dir_archive archive(dir.path().string());
-    archive.write("x", "new");
+    archive.write(x, "new");
     archive.flush();
-    EXPECT_EQ(log.messages(3), std::vector<std::string>{"Failed to open file '" + dir.file("x.new") +
-                                                        "' for writing."});
-    EXPECT_EQ(read_file(dir.file("x")), "old");
-    EXPECT_FALSE(archive.exists("x.bak"));
+    EXPECT_EQ(plain_messages(log, 3, dir.file(x)),
+              std::vector<std::string>{"Failed to open file '" + dir.file(x + ".new") + "' for writing."});
+    EXPECT_EQ(read_file(dir.file(x)), "old");
+    EXPECT_FALSE(archive.exists(x + ".bak"));
 }
 
 TEST(DirArchiveSafeWrite, FullFileSizeLimitLeavesTheOldFile) {
@@ -91,13 +126,13 @@ TEST(DirArchiveSafeWrite, FullFileSizeLimitLeavesTheOldFile) {
         dir_archive archive(dir.path().string());
         archive.write("x", data);
         archive.flush();
-        return log.messages(3) ==
+        return plain_messages(log, 3, dir.file("x")) ==
                std::vector<std::string>{"Failed to write 1000 bytes to '" + dir.file("x.new") + "'."};
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(read_file(dir.file("x")), "old");
     EXPECT_EQ(read_file(dir.file("x.bak")), "older");
-    EXPECT_FALSE(bfs::exists(dir.file("x.new")));
+    EXPECT_EQ(temporaries(dir.file("x")), std::vector<std::string>());
 }
 
 TEST(DirArchiveSafeWrite, ADirectoryWhereTheBackupGoesStillLetsTheWriteLand) {
@@ -123,12 +158,16 @@ TEST(DirArchiveSafeWrite, AFailedFinalRenameLosesNeitherTheOldNorTheNewData) {
     dir_archive archive(dir.path().string());
     archive.write("x", "new");
     archive.flush();
-    const std::vector<std::string> errors = log.messages(3);
+    const std::vector<std::string> errors = plain_messages(log, 3, dir.file("x"));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("Error backing up '" + dir.file("x") + "': ", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1].rfind("Error renaming '" + dir.file("x.new") + "': ", 0), 0u) << errors[1];
     EXPECT_EQ(read_file(dir.file("x/inside")), "old");
-    EXPECT_EQ(read_file(dir.file("x.new")), "new");
+    // The new data stays in the temporary file that the log line names.
+    const std::vector<std::string> left = temporaries(dir.file("x"));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(read_file(left[0]), "new");
+    EXPECT_NE(log.messages(3)[1].find("'" + left[0] + "'"), std::string::npos);
 }
 
 TEST(DirArchiveSafeWrite, AWriterThatCannotStartIsStartedByTheNextWrite) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
+#include <boost/filesystem/directory.hpp>
 #include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <unistd.h>
@@ -33,9 +34,9 @@ TEST(DirArchive, AQueuedWriteIsSeenAtOnceAndLandsSafely) {
     EXPECT_EQ(drain(archive.open_streambuf("sub/file.txt", fs::open_mode::read)), "one");
     archive.flush();
     EXPECT_EQ(read_file(dir.file("sub/file.txt")), "one");
-    // The first write of a file has nothing to back up and says nothing about it.
-    EXPECT_FALSE(bfs::exists(dir.file("sub/file.txt.bak")));
-    EXPECT_FALSE(bfs::exists(dir.file("sub/file.txt.new")));
+    // The first write of a file has nothing to back up and says nothing about it, and no
+    // temporary file is left beside it.
+    EXPECT_EQ(std::distance(bfs::directory_iterator(dir.file("sub")), bfs::directory_iterator()), 1);
     EXPECT_EQ(log.count(3, ""), 0);
     EXPECT_EQ(log.count(0, "Writing file (asynchronously): 'sub/file.txt'"), 1);
 }
