@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <boost/throw_exception.hpp>
 
@@ -18,11 +19,35 @@ namespace {
     BOOST_THROW_EXCEPTION(file_not_found(name));
 }
 
-// A name that an archive refuses to resolve (one that would leave its root, say) holds no file,
-// as for reading: the answer is "not there", not an exception.
+// Errors by which the operating system refuses a name itself, not a file that is there: a part or
+// the whole longer than names may be, a file used as a directory, bytes or characters the file
+// system does not take in a name.
+bool is_refused_name(const boost::system::error_code& code) {
+    namespace errc = boost::system::errc;
+    return code == errc::filename_too_long || code == errc::not_a_directory ||
+           code == errc::illegal_byte_sequence || code == errc::invalid_argument;
+}
+
+// Runs an operation on one alternative. A name the operating system refuses holds no file, so
+// it is reported as the file_not_found of a missing file, naming the alternative.
+template <typename Operation>
+auto on_alternative(node& alternative, Operation operation) -> decltype(operation(alternative)) {
+    try {
+        return operation(alternative);
+    } catch (const boost::filesystem::filesystem_error& e) {
+        if (!is_refused_name(e.code())) {
+            throw;
+        }
+    }
+    throw_not_found(alternative.full_name());
+}
+
+// A name that an archive refuses to resolve (one that would leave its root, say) or that the
+// operating system refuses holds no file, as for reading: the answer is "not there", not an
+// exception.
 bool alternative_exists(node& alternative) {
     try {
-        return alternative.exists();
+        return on_alternative(alternative, [](node& n) { return n.exists(); });
     } catch (const file_not_found&) {
         return false;
     }
@@ -30,7 +55,7 @@ bool alternative_exists(node& alternative) {
 
 name_list alternative_list(node& alternative) {
     try {
-        return alternative.list();
+        return on_alternative(alternative, [](node& n) { return n.list(); });
     } catch (const file_not_found&) {
         return name_list();
     }
@@ -116,7 +141,7 @@ std::streambuf* path::open_streambuf(std::uint8_t mode) const {
             continue;
         }
         try {
-            return alternatives_[i]->open_streambuf(mode);
+            return on_alternative(*alternatives_[i], [mode](node& n) { return n.open_streambuf(mode); });
         } catch (const file_not_found& e) {
             e.log_exception(2);
         }
@@ -167,7 +192,7 @@ std::string path::read() const {
             continue;
         }
         try {
-            return alternative->read();
+            return on_alternative(*alternative, [](node& n) { return n.read(); });
         } catch (const file_not_found&) {
             // The next alternative may have it.
         }

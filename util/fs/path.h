@@ -20,7 +20,10 @@ namespace fs {
 // alternatives that are the same node.
 //
 // An alternative whose archive refuses its name (file_not_found, for example for a name that
-// would leave the archive's root) holds no file: reading, exists and list pass over it.
+// would leave the archive's root), or whose name the operating system refuses (too long, a file
+// used as a directory, bytes or characters the file system does not take), holds no file:
+// reading, opening, exists and list pass over it as over a missing file. Other failures of the
+// operating system pass out.
 //
 // An alternative may be empty: a piece of the text that names no node (a single name that is no
 // mount). It is kept as a place in the list: it shows as the empty text in to_string, stays empty

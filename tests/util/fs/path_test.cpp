@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/exception/get_error_info.hpp>
+#include <boost/filesystem/exception.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 #include <memory>
@@ -168,6 +169,33 @@ TEST_F(PathTest, AlternativesThatWouldLeaveTheirMountHoldNothing) {
     EXPECT_EQ(file.read(), "inside");
     EXPECT_FALSE(path(a + "/../escape").exists());
     EXPECT_TRUE(path(a + "/../escape").list().empty());
+}
+
+TEST_F(PathTest, NamesTheSystemRefusesHoldNothing) {
+    write_file(dir_b.file("d/f"), "inside");
+    write_file(dir_a.file("plain"), "a file, not a directory");
+    std::string deep = a;
+    for (int part = 0; part < 20; ++part) {
+        deep += "/" + std::string(250, 'p');
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {"a part longer than any file name", a + "/" + std::string(300, 'n')},
+        {"a name longer than any path", deep},
+        {"a file used as a directory", a + "/plain/below"},
+    };
+    for (const auto& c : refused) {
+        const path dir(c.second + "|" + b + "/d");
+        EXPECT_EQ(dir.list(), fs::name_list{"f"}) << c.first;
+        path file = dir;
+        file /= "f";
+        EXPECT_TRUE(file.exists()) << c.first;
+        EXPECT_EQ(file.read(), "inside") << c.first;
+        std::unique_ptr<std::streambuf> buffer(file.open_streambuf(fs::open_mode::read));
+        EXPECT_NE(buffer, nullptr) << c.first;
+    }
+    // A fault of the tree itself is no refused name: it still passes out.
+    boost::filesystem::create_symlink("loop", dir_a.file("loop"));
+    EXPECT_THROW(path(a + "/loop|" + b + "/d/f").exists(), boost::filesystem::filesystem_error);
 }
 
 TEST(PathFromOs, AbsoluteNamesOpenTheSameFile) {
