@@ -90,7 +90,7 @@ TEST(DirArchiveConcurrency, AWriteDuringAStopIsNotStranded) {
 TEST(DirArchiveConcurrency, TwoArchivesOverOneFolderNeverShowATornFile) {
     temp_dir dir;
     constexpr int archives = 2;
-    constexpr int rounds = 24;
+    constexpr int rounds = 48;
     // Lengths and bytes differ from write to write, so a torn, truncated or mixed file is none of them.
     const auto content = [](int a, int r) {
         return std::string(4096 * (1 + r % 6), static_cast<char>('a' + a * 6 + r % 6)) + std::to_string(r);
@@ -101,7 +101,13 @@ TEST(DirArchiveConcurrency, TwoArchivesOverOneFolderNeverShowATornFile) {
             whole.insert(content(a, r));
         }
     }
-    write_file(dir.file("shared"), "initial");
+    {
+        // The first content goes through an archive too, so the log formats its first line before
+        // the writers race, as the program logs its first line before main: the standard library
+        // fills a character cache on first use without a lock.
+        dir_archive first(dir.path().string());
+        first.write("shared", "initial");
+    }
     log_capture log;
     std::atomic<int> writing{archives};
     std::vector<std::thread> writers;
