@@ -3,6 +3,7 @@
 
 #include "util/log.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace morvane {
@@ -98,6 +99,82 @@ vec2 point_difference(int32_t x1, int32_t y1, int32_t x0, int32_t y0)
     return vec2{static_cast<int32_t>(int64_t(x1) - x0), static_cast<int32_t>(int64_t(y1) - y0)};
 }
 
+int64_t cross(wide_vec a, wide_vec b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+wide_vec perpendicular(wide_vec v)
+{
+    return wide_vec{-v.y, v.x};
+}
+
+// True when no projection onto the axis overlaps in more than a point.
+bool separated_along(wide_vec axis, const wide_vec (&region)[4], const wide_vec (&wall)[2])
+{
+    int64_t region_low = dot(axis, region[0]);
+    int64_t region_high = region_low;
+    for (const wide_vec& corner : region) {
+        region_low = std::min(region_low, dot(axis, corner));
+        region_high = std::max(region_high, dot(axis, corner));
+    }
+    const int64_t wall_low = std::min(dot(axis, wall[0]), dot(axis, wall[1]));
+    const int64_t wall_high = std::max(dot(axis, wall[0]), dot(axis, wall[1]));
+    return region_high <= wall_low || wall_high <= region_low;
+}
+
+// True when the wall meets the open parallelogram that `moving` sweeps along `movement`, that is,
+// the segment would pass into or through the wall on its way; touching the parallelogram's edges
+// (stopping at the wall, grazing it with an end) is not entering. A segment and a convex region
+// are apart exactly when the normal of a region edge or of the segment separates them, so three
+// exact side tests decide. Products are of two coordinate differences: 64 bits hold them.
+bool sweep_enters_wall(const segment& moving, const segment& wall, vec2 movement)
+{
+    const wide_vec along{int64_t(moving.x1) - moving.x0, int64_t(moving.y1) - moving.y0};
+    const wide_vec step = widen(movement);
+    if (cross(along, step) == 0)
+        return false;  // the sweep has no area
+    const wide_vec region[4] = {{0, 0}, along, step, {along.x + step.x, along.y + step.y}};
+    const wide_vec ends[2] = {{int64_t(wall.x0) - moving.x0, int64_t(wall.y0) - moving.y0},
+                              {int64_t(wall.x1) - moving.x0, int64_t(wall.y1) - moving.y0}};
+    if (separated_along(perpendicular(along), region, ends) || separated_along(perpendicular(step), region, ends))
+        return false;
+    const wide_vec wall_along{ends[1].x - ends[0].x, ends[1].y - ends[0].y};
+    if (wall_along.x == 0 && wall_along.y == 0)
+        return true;  // a point wall strictly inside on both region axes
+    return !separated_along(perpendicular(wall_along), region, ends);
+}
+
+// The movement scaled by depth / approach, each component rounded by `divide`.
+template <class Divide>
+vec2 scaled(vec2 movement, int64_t depth, int64_t approach, Divide divide)
+{
+    return vec2{static_cast<int32_t>(divide(movement.x * depth, approach)),
+                static_cast<int32_t>(divide(movement.y * depth, approach))};
+}
+
+// The movement up to the contact depth, each component rounded toward minus infinity. Rounding
+// the components apart can move the segment sideways into a slanted wall, or a whole unit further
+// along a negative component. Such a movement is rounded toward zero instead and, while its sweep
+// still enters the wall, stepped back from the contact by 1, 2, 4, ... more depth units: depth 0
+// does not move at all, so this ends after at most about 64 tries.
+vec2 movement_short_of_wall(const segment& moving, const segment& wall, vec2 movement, int64_t depth,
+                            int64_t approach)
+{
+    const vec2 rounded = scaled(movement, depth, approach, floor_div<int64_t>);
+    if (!sweep_enters_wall(moving, wall, rounded))
+        return rounded;
+    const auto toward_zero = [](int64_t numerator, int64_t denominator) { return numerator / denominator; };
+    int64_t back = 1;
+    for (;;) {
+        const vec2 candidate = scaled(movement, depth, approach, toward_zero);
+        if (depth == 0 || !sweep_enters_wall(moving, wall, candidate))
+            return candidate;
+        depth = depth > back ? depth - back : 0;
+        back *= 2;
+    }
+}
+
 bool parallel(const segment& p, const segment& w)
 {
     return (int64_t(p.x1) - p.x0) * (int64_t(w.y1) - w.y0) == (int64_t(w.x1) - w.x0) * (int64_t(p.y1) - p.y0);
@@ -186,9 +263,7 @@ segment_contact segment_hit(const segment& moving, const segment& wall, vec2 mov
     const int64_t approach = dot(frame.front, widen(movement));
     if (depth >= approach)
         return segment_contact{movement, -1};
-    const vec2 allowed{static_cast<int32_t>(floor_div<int64_t>(movement.x * depth, approach)),
-                       static_cast<int32_t>(floor_div<int64_t>(movement.y * depth, approach))};
-    return segment_contact{allowed, kind};
+    return segment_contact{movement_short_of_wall(moving, wall, movement, depth, approach), kind};
 }
 
 collision_report report_collisions(const segment* self, std::size_t self_count, const segment* world,

@@ -56,11 +56,14 @@ struct collision_report {
 // Exact: the squared dot products and lengths are compared in 128 bits.
 bool compare_ratio(vec2 p, vec2 q, vec2 r);
 
-// How far `moving` may travel along `movement` before touching `wall`. The contact depth and
-// then each component of the allowed movement are rounded toward minus infinity, so the body
-// stops at the wall or short of it, never beyond. A contact exactly at the end of the movement, a wall behind the
-// segment or spans that overlap in at most a point give the whole movement with kind -1; a
-// zero movement gives (0, 0) with kind -1; segments already touching give (0, 0) and a kind.
+// How far `moving` may travel along `movement` before touching `wall`: the body stops at the wall
+// or short of it, never beyond. The contact depth and then each component of the allowed movement
+// are rounded toward minus infinity; when that movement would still carry the segment into the
+// wall (a slanted wall met sideways, or a negative component rounded outward), it is rounded
+// toward zero and shortened along itself until the region the segment sweeps stays clear of the
+// wall, down to (0, 0) if need be. A contact exactly at the end of the movement, a wall behind the
+// segment or spans that overlap in at most a point give the whole movement with kind -1; a zero
+// movement gives (0, 0) with kind -1; segments already touching give (0, 0) and a kind.
 segment_contact segment_hit(const segment& moving, const segment& wall, vec2 movement);
 
 // The movement shortened to the first contact of any self segment with any wall whose front it

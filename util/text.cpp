@@ -7,6 +7,8 @@
 #include <utf8cpp/utf8.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace morvane {
 
@@ -28,6 +30,60 @@ std::string utf16_bytes_to_utf8(const std::string& bytes, bool low_byte_first)
         units += static_cast<char16_t>(low_byte_first ? first | second << 8 : first << 8 | second);
     }
     return utf8::utf16to8(units);
+}
+
+// Outside text goes into a log line only this long, so one bad byte in a large file cannot make
+// a line of its size.
+constexpr std::size_t logged_text_limit = 256;
+
+void append_hex_escape(std::string& out, unsigned char byte)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0x0F];
+}
+
+// Appends well-formed UTF-8 with every control character (C0, DEL, C1) escaped byte by byte, so
+// that the text cannot drive a terminal or forge a line; a backslash is doubled so that escapes
+// stay unambiguous.
+void append_printable(std::string& out, std::string::const_iterator begin, std::string::const_iterator end)
+{
+    while (begin != end) {
+        const std::string::const_iterator start = begin;
+        const std::uint32_t code_point = utf8::unchecked::next(begin);
+        const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+        if (code_point == '\\') {
+            out += "\\\\";
+        } else if (!control) {
+            out.append(start, begin);
+        } else {
+            for (std::string::const_iterator byte = start; byte != begin; ++byte)
+                append_hex_escape(out, static_cast<unsigned char>(*byte));
+        }
+    }
+}
+
+// How malformed text is shown in its log line: its first bytes, with control characters and the
+// bytes of malformed sequences written as \xNN (so the line itself is printable UTF-8), and the
+// full length after a text that had to be cut.
+std::string loggable_excerpt(const std::string& text)
+{
+    const bool cut = text.size() > logged_text_limit;
+    const std::string shown = cut ? text.substr(0, logged_text_limit) : text;
+    std::string out;
+    std::string::const_iterator next = shown.begin();
+    while (next != shown.end()) {
+        const std::string::const_iterator invalid = utf8::find_invalid(next, shown.end());
+        append_printable(out, next, invalid);
+        if (invalid == shown.end())
+            break;
+        append_hex_escape(out, static_cast<unsigned char>(*invalid));
+        next = invalid + 1;
+    }
+    if (cut)
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 std::string normalise_line_ends(const std::string& text)
@@ -61,7 +117,7 @@ std::string decode_text(const std::string& bytes)
         text = bytes;
 
     if (!text.empty() && !utf8::is_valid(text.begin(), text.end()))
-        log_formatted(3, "Invalid utf8: %s", text);
+        log_formatted(3, "Invalid utf8: %s", loggable_excerpt(text));
     return normalise_line_ends(text);
 }
 

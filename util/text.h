@@ -14,8 +14,10 @@ typedef std::u16string wide_string;
 // The bytes as engine text: a leading UTF-8 mark (EF BB BF) is removed; text behind a UTF-16 mark
 // (FF FE or FE FF) is converted to UTF-8 (a last odd byte is ignored); then every CR LF becomes
 // LF and every other CR becomes LF. Malformed UTF-8 is kept as it is and logged once at level 3
-// as "Invalid utf8: <text>". Throws utf8::invalid_utf16 for an unpaired surrogate behind a
-// UTF-16 mark; nothing else but std::bad_alloc.
+// as "Invalid utf8: <text>", where <text> shows the first 256 bytes with control characters and
+// malformed bytes written as \xNN and a backslash as \\, followed by "... (<size> bytes)" when
+// the text is longer. Throws utf8::invalid_utf16 for an unpaired surrogate behind a UTF-16 mark;
+// nothing else but std::bad_alloc.
 std::string decode_text(const std::string& bytes);
 
 // The UTF-16 form of UTF-8 text. Throws utfcpp's exceptions unchanged: utf8::invalid_utf8 (bad

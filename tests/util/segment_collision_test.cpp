@@ -8,12 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvane {
+
+// Failures show movements as "(x, y)" rather than as raw bytes.
+void PrintTo(vec2 v, std::ostream* out)
+{
+    *out << "(" << v.x << ", " << v.y << ")";
+}
+
 namespace {
 
 using namespace test_support;
@@ -67,6 +77,31 @@ TEST(SegmentCollision, InterpolatedDepthIsRoundedDown)
     const segment_contact contact = segment_hit(segment{-4, 11, -37, -22}, segment{-9, 24, 5, -8}, vec2{17, 19});
     EXPECT_EQ(contact.kind, 0);
     EXPECT_EQ(contact.movement, (vec2{0, 0}));
+}
+
+// Rounding each component on its own used to hand back movements that cross the wall: the whole
+// (-1, -1) for a contact 2/5 of the way along it, and (2, 0), sideways into the wall, for a
+// contact 4/5 of the way along (3, 1).
+TEST(SegmentCollision, SegmentHitNeverCarriesTheBodyPastASlantedWall)
+{
+    const struct {
+        segment moving;
+        segment wall;
+        vec2 movement;
+        vec2 expected;
+        int32_t kind;
+    } cases[] = {
+        {{0, 3, 2, 0}, {4, 0, -2, -1}, {-1, -1}, {0, 0}, 1},
+        {{-4, 0, 0, 3}, {0, 2, -1, 0}, {3, 1}, {1, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        const segment_contact contact = segment_hit(c.moving, c.wall, c.movement);
+        EXPECT_EQ(contact.movement, c.expected) << c.movement.x << "," << c.movement.y;
+        EXPECT_EQ(contact.kind, c.kind) << c.movement.x << "," << c.movement.y;
+        const collision_report report = report_collisions(&c.moving, 1, &c.wall, 1, c.movement);
+        EXPECT_EQ(report.movement, c.expected);
+        EXPECT_EQ(report.world_mask, 1u);
+    }
 }
 
 TEST(SegmentCollision, ReportCollisionsKeepsShortestContact)
@@ -209,6 +244,43 @@ reference_contact reference_depth(const segment& p, const segment& w, vec2 m)
     return {true, std::min(at(low), at(high))};
 }
 
+// Whether the wall meets the open parallelogram that p sweeps along v, that is, whether the body
+// passes into or through it. The wall point q lies inside when q - p0 = s e + t v with e = p1 - p0
+// and s, t strictly between 0 and 1; s and t are linear along the wall, so the wall's parameter
+// is clipped to the four open bounds.
+bool reference_enters_wall(const segment& p, const segment& w, vec2 v)
+{
+    const auto cross = [](long long ax, long long ay, long long bx, long long by) { return ax * by - ay * bx; };
+    const long long ex = p.x1 - p.x0;
+    const long long ey = p.y1 - p.y0;
+    const long long area = cross(ex, ey, v.x, v.y);
+    if (area == 0)
+        return false;
+    const long long qx = w.x0 - p.x0;
+    const long long qy = w.y0 - p.y0;
+    const long long dx = w.x1 - w.x0;
+    const long long dy = w.y1 - w.y0;
+    const exact s0(cross(qx, qy, v.x, v.y), area);
+    const exact s1(cross(dx, dy, v.x, v.y), area);
+    const exact t0(cross(ex, ey, qx, qy), area);
+    const exact t1(cross(ex, ey, dx, dy), area);
+    // Each bound as a + b u > 0 for the wall parameter u in [0, 1].
+    const std::pair<exact, exact> bounds[] = {{s0, s1}, {1 - s0, -s1}, {t0, t1}, {1 - t0, -t1}};
+    exact low(0);
+    exact high(1);
+    for (const auto& [a, b] : bounds) {
+        if (b == 0) {
+            if (a <= 0)
+                return false;
+        } else if (b > 0) {
+            low = std::max(low, -a / b);
+        } else {
+            high = std::min(high, -a / b);
+        }
+    }
+    return low < high;
+}
+
 long long floor_of(exact value)
 {
     long long q = value.numerator() / value.denominator();
@@ -231,44 +303,63 @@ segment random_segment(std::mt19937& random)
     return segment{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
 }
 
+// Random leading segments against walls facing the movement, for movements of any sign and of
+// non-negative components. The rounded contact is the floor of the exact depth, scaled and floored
+// per component; where that crosses the wall, the result must not, and must be the same movement
+// shortened.
 TEST(SegmentCollision, RandomCasesMatchExactReference)
 {
-    std::mt19937 random(1234);
-    std::uniform_int_distribution<int32_t> component(-25, 25);
-    int contacts = 0;
-    for (int round = 0; round < 20000; ++round) {
-        const segment p = random_segment(random);
-        const segment w = random_segment(random);
-        const vec2 m{component(random), component(random)};
-        const long long lead = (long long)(p.y1 - p.y0) * m.x + (long long)(p.x0 - p.x1) * m.y;
-        const long long approach = (long long)(w.y1 - w.y0) * m.x + (long long)(w.x0 - w.x1) * m.y;
-        if (lead <= 0 || approach >= 0)
-            continue;  // only leading segments against walls whose front faces the movement
+    const struct {
+        int32_t low;
+        int32_t high;
+    } ranges[] = {{-25, 25}, {0, 25}};
+    for (const auto& range : ranges) {
+        std::mt19937 random(1234);
+        std::uniform_int_distribution<int32_t> component(range.low, range.high);
+        int contacts = 0;
+        int shortened = 0;
+        for (int round = 0; round < 20000; ++round) {
+            const segment p = random_segment(random);
+            const segment w = random_segment(random);
+            const vec2 m{component(random), component(random)};
+            const long long lead = (long long)(p.y1 - p.y0) * m.x + (long long)(p.x0 - p.x1) * m.y;
+            const long long approach = (long long)(w.y1 - w.y0) * m.x + (long long)(w.x0 - w.x1) * m.y;
+            if (lead <= 0 || approach >= 0)
+                continue;  // only leading segments against walls whose front faces the movement
 
-        const reference_contact ref = reference_depth(p, w, m);
-        const boost::optional<boost::rational<int>> depth = intersect_segments(p, w, m);
-        ASSERT_EQ(depth.has_value(), ref.overlaps);
-        if (ref.overlaps) {
-            ASSERT_EQ(exact(depth->numerator(), depth->denominator()), ref.depth);
-        }
-
-        vec2 expected = m;
-        bool hit = false;
-        if (ref.overlaps) {
-            const long long d = floor_of(ref.depth);
-            const long long a = lead / std::gcd(p.y1 - p.y0, p.x0 - p.x1);
-            if (d >= 0 && d < a) {
-                expected = vec2{static_cast<int32_t>(floor_of(exact(m.x * d, a))),
-                                static_cast<int32_t>(floor_of(exact(m.y * d, a)))};
-                hit = true;
-                ++contacts;
+            const reference_contact ref = reference_depth(p, w, m);
+            const boost::optional<boost::rational<int>> depth = intersect_segments(p, w, m);
+            ASSERT_EQ(depth.has_value(), ref.overlaps);
+            if (ref.overlaps) {
+                ASSERT_EQ(exact(depth->numerator(), depth->denominator()), ref.depth);
             }
+
+            const segment_contact contact = segment_hit(p, w, m);
+            const long long d = ref.overlaps ? floor_of(ref.depth) : -1;
+            const long long a = lead / std::gcd(p.y1 - p.y0, p.x0 - p.x1);
+            if (d < 0 || d >= a) {
+                ASSERT_EQ(contact.movement, m) << describe(p, w, m);
+                ASSERT_EQ(contact.kind, -1) << describe(p, w, m);
+                continue;
+            }
+            ++contacts;
+            ASSERT_NE(contact.kind, -1) << describe(p, w, m);
+            const vec2 rounded{static_cast<int32_t>(floor_of(exact(m.x * d, a))),
+                               static_cast<int32_t>(floor_of(exact(m.y * d, a)))};
+            if (!reference_enters_wall(p, w, rounded)) {
+                ASSERT_EQ(contact.movement, rounded) << describe(p, w, m);
+                continue;
+            }
+            ++shortened;
+            ASSERT_FALSE(reference_enters_wall(p, w, contact.movement)) << describe(p, w, m);
+            ASSERT_TRUE(contact.movement.x * m.x >= 0 && std::abs(contact.movement.x) <= std::abs(rounded.x))
+                << describe(p, w, m);
+            ASSERT_TRUE(contact.movement.y * m.y >= 0 && std::abs(contact.movement.y) <= std::abs(rounded.y))
+                << describe(p, w, m);
         }
-        const segment_contact contact = segment_hit(p, w, m);
-        ASSERT_EQ(contact.movement, expected) << describe(p, w, m);
-        ASSERT_EQ(contact.kind == -1, !hit);
+        EXPECT_GT(contacts, 200);
+        EXPECT_GT(shortened, 20);
     }
-    EXPECT_GT(contacts, 200);
 }
 
 }  // namespace

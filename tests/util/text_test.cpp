@@ -47,25 +47,57 @@ TEST(DecodeText, MarksConversionAndLineEnds)
 
 TEST(DecodeText, MalformedUtf8IsLoggedOnceAndKept)
 {
-    const std::string cases[] = {
-        "\xEF\xBB",
-        "\xC0\x80",
-        "\xED\xA0\x80",
-        "\xF4\x90\x80\x80",
-        "ends \xE2\x82",
-        "two \xFF and \xFE\r\n",
-        "\xEF\xBB\xBF\xFF\xFE",
+    const struct {
+        std::string bytes;
+        std::string shown;  // as the log line shows the text
+    } cases[] = {
+        {"\xEF\xBB", R"(\xef\xbb)"},
+        {"\xC0\x80", R"(\xc0\x80)"},
+        {"\xED\xA0\x80", R"(\xed\xa0\x80)"},
+        {"\xF4\x90\x80\x80", R"(\xf4\x90\x80\x80)"},
+        {"ends \xE2\x82", R"(ends \xe2\x82)"},
+        {"two \xFF and \xFE\r\n", R"(two \xff and \xfe\x0d\x0a)"},
+        {"\xEF\xBB\xBF\xFF\xFE", R"(\xff\xfe)"},
     };
-    for (const std::string& bytes : cases) {
+    for (const auto& c : cases) {
         log_capture log;
-        const std::string text = decode_text(bytes);
-        const std::string unmarked = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
-        ASSERT_EQ(log.size(), 1u) << bytes;
-        EXPECT_EQ(log.messages(3), std::vector<std::string>{"Invalid utf8: " + unmarked});
+        const std::string text = decode_text(c.bytes);
+        const std::string unmarked = c.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? c.bytes.substr(3) : c.bytes;
+        ASSERT_EQ(log.size(), 1u) << c.bytes;
+        EXPECT_EQ(log.messages(3), std::vector<std::string>{"Invalid utf8: " + c.shown});
         std::string expected = unmarked;
         if (boost::algorithm::ends_with(expected, "\r\n"))
             expected.erase(expected.size() - 2, 1);
         EXPECT_EQ(text, expected);
+    }
+}
+
+// Malformed text comes from outside: its log line must not carry terminal controls or a whole
+// large file. Control characters (C0, DEL, C1) and malformed bytes are escaped, a backslash is
+// doubled, well-formed characters stay, and only the first 256 bytes are shown.
+TEST(DecodeText, MalformedTextIsLoggedEscapedAndCut)
+{
+    const std::string a256(256, 'a');
+    std::string escaped_escapes;
+    for (int i = 0; i < 255; ++i)
+        escaped_escapes += R"(\x1b)";
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"\xFF\x1B]0;owned\x07\x1B[2J\tline\nforged\\x1b \x7F\xC2\x9B\xC3\xA9",
+         R"(\xff\x1b]0;owned\x07\x1b[2J\x09line\x0aforged\\x1b \x7f\xc2\x9b)" "\xC3\xA9"},
+        {a256 + "\xFF", a256 + "... (257 bytes)"},
+        {"\xFF" + a256.substr(1), R"(\xff)" + a256.substr(1)},
+        {a256.substr(1) + "\xC3\xA9\xFF", a256.substr(1) + R"(\xc3... (258 bytes))"},
+        {"\xFF" + std::string(1 << 20, '\x1B'), R"(\xff)" + escaped_escapes + "... (1048577 bytes)"},
+    };
+    for (const auto& c : cases) {
+        log_capture log;
+        EXPECT_EQ(decode_text(c.bytes).size(), c.bytes.size());  // the text itself is kept whole
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log.messages(3), std::vector<std::string>{"Invalid utf8: " + c.shown});
+        EXPECT_EQ(log.lines()[0].second.find('\x1B'), std::string::npos);
     }
 }
 

@@ -72,24 +72,31 @@ bool table_fits(std::uint32_t table, std::uint32_t count, std::uint64_t size) {
     return std::uint64_t{table} + 8 * std::uint64_t{count} <= size;
 }
 
-// Every string lies inside the input, and the distinct ones together take no more bytes than
-// the input has, as in any catalogue a tool writes: so a small hostile file cannot make the
-// table hold gigabytes of overlapping strings.
-bool strings_fit(std::vector<string_slot> slots, std::uint64_t size) {
+// Strings may share storage (one a suffix of another, or the very same bytes), as the format
+// allows, so only their bounds are a rule of the format.
+bool strings_inside(const std::vector<string_slot>& slots, std::uint64_t size) {
+    return std::all_of(slots.begin(), slots.end(), [size](const string_slot& slot) {
+        return std::uint64_t{slot.position} + slot.length <= size;
+    });
+}
+
+// Each distinct string becomes text of its own in the table, so a small hostile file whose many
+// strings each claim most of it would multiply its size. Real catalogues, shared storage
+// included, stay far below this many times the input.
+constexpr std::uint64_t max_expansion = 8;
+
+bool strings_affordable(std::vector<string_slot> slots, std::uint64_t size) {
     std::sort(slots.begin(), slots.end(), [](const string_slot& a, const string_slot& b) {
         return std::make_pair(a.position, a.length) < std::make_pair(b.position, b.length);
     });
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        const string_slot& slot = slots[i];
-        if (std::uint64_t{slot.position} + slot.length > size)
-            return false;
         const bool repeated =
-            i > 0 && slots[i - 1].position == slot.position && slots[i - 1].length == slot.length;
+            i > 0 && slots[i - 1].position == slots[i].position && slots[i - 1].length == slots[i].length;
         if (!repeated)
-            total += slot.length;
+            total += slots[i].length;
     }
-    return total <= size;
+    return total <= max_expansion * size;
 }
 
 void log_malformed(const std::string& reason) {
@@ -141,8 +148,13 @@ void string_table::read_catalogue(bin_istream& input) {
     const std::vector<string_slot> translations = reader.slots(translations_at, count);
     std::vector<string_slot> all = ids;
     all.insert(all.end(), translations.begin(), translations.end());
-    if (!strings_fit(std::move(all), size)) {
-        log_malformed("strings past the end of the input or overlapping");
+    if (!strings_inside(all, size)) {
+        log_malformed("strings past the end of the input");
+        return;
+    }
+    if (!strings_affordable(std::move(all), size)) {
+        log_message(3, "String table too large: its strings add up to more than " +
+                           std::to_string(max_expansion) + " times the input");
         return;
     }
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -112,6 +112,49 @@ std::string one_entry(std::uint32_t revision = 0, std::uint32_t count = 1, std::
            le32(id_length) + le32(id_at) + le32(1) + le32(38) + std::string("a\0b\0", 4);
 }
 
+// A catalogue (in either byte order) of the entries, whose ids and translations are found, each
+// with its zero byte, in one pool of strings: a text that is the tail of another shares its
+// storage, and equal texts take the very same bytes. Ids must come sorted; with no hash table,
+// GNU gettext reads such a file too.
+std::string pooled_catalogue(const std::string& pool,
+                             const std::vector<std::pair<std::string, std::string>>& entries,
+                             bool big_endian) {
+    const auto u32 = [big_endian](std::uint32_t value) {
+        const std::string little = le32(value);
+        return big_endian ? std::string(little.rbegin(), little.rend()) : little;
+    };
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t pool_at = 28 + 16 * count;
+    const auto slot = [&](const std::string& text) {
+        return u32(static_cast<std::uint32_t>(text.size())) +
+               u32(pool_at + static_cast<std::uint32_t>(pool.find(text + '\0')));
+    };
+    std::string bytes = u32(0x950412DE) + u32(0) + u32(count) + u32(28) + u32(28 + 8 * count) + u32(0) + u32(0);
+    for (const auto& entry : entries)
+        bytes += slot(entry.first);
+    for (const auto& entry : entries)
+        bytes += slot(entry.second);
+    return bytes + pool;
+}
+
+TEST(StringTable, StringsSharingStorageAreRead) {
+    const std::string error = "Error: The file could not be saved because the disk is full.";
+    const std::string fehler = "Fehler: Die Datei konnte nicht gespeichert werden, weil die Platte voll ist.";
+    const std::string pool = error + '\0' + "Saving failed." + '\0' + fehler + '\0';
+    const std::string message = error.substr(7);  // tails of the first id and translation
+    const std::string meldung = fehler.substr(8);
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {error, fehler}, {"Saving failed.", meldung}, {message, meldung}};
+    for (const bool big_endian : {false, true}) {
+        log_capture log;
+        const string_table table = table_from(pooled_catalogue(pool, entries, big_endian));
+        EXPECT_EQ(log.size(), 0u);
+        for (const auto& entry : entries)
+            EXPECT_EQ(table.translate(qstring(entry.first)), qstring(entry.second));
+        EXPECT_EQ(table.translate(qstring("The file")), qstring("The file"));
+    }
+}
+
 TEST(StringTable, HandBuiltCatalogue) {
     const string_table table = table_from(one_entry());
     EXPECT_EQ(table.translate(qstring("a")), qstring("b"));
@@ -146,9 +189,9 @@ TEST(StringTable, RefusalsAreLoggedAndLeaveTheTableEmpty) {
          "Malformed string table: index past the end of the input"},
         {one_entry(0, 2), "Malformed string table: index past the end of the input"},
         {one_entry(0, 1, 20, 28, 5),
-         "Malformed string table: strings past the end of the input or overlapping"},
+         "Malformed string table: strings past the end of the input"},
         {one_entry(0, 1, 20, 28, 0xFFFFFFFF, 0xFFFFFFFF),
-         "Malformed string table: strings past the end of the input or overlapping"},
+         "Malformed string table: strings past the end of the input"},
     };
     for (const Case& c : cases) {
         log_capture log;
@@ -160,18 +203,21 @@ TEST(StringTable, RefusalsAreLoggedAndLeaveTheTableEmpty) {
     }
 }
 
-TEST(StringTable, OverlappingStringsCannotMultiplyTheInput) {
-    // Many entries that each claim most of the file: distinct slices add up to far more bytes
-    // than the file has.
+TEST(StringTable, SharedStringsCannotMultiplyTheInput) {
+    // Many entries that each claim most of the file, each the tail of the one before: distinct
+    // strings add up to about 40 times the bytes the file has.
     const std::uint32_t count = 64;
     std::string bytes = le32(0x950412DE) + le32(0) + le32(count) + le32(20) + le32(20 + 8 * count);
     for (std::uint32_t i = 0; i < 2 * count; ++i)
         bytes += le32(1000 - i) + le32(i);
     bytes += std::string(2000, 'x');
     log_capture log;
-    table_from(bytes);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(boost::algorithm::ends_with(log.lines()[0].second, "overlapping\n"));
+    const string_table table = table_from(bytes);
+    EXPECT_EQ(log.messages(3),
+              std::vector<std::string>{"String table too large: its strings add up to more than 8 times the input"});
+    EXPECT_EQ(log.size(), 1u);
+    const qstring second_id(bytes.substr(1, 999));
+    EXPECT_EQ(table.translate(second_id), second_id);
 }
 
 TEST(StringTable, LaterDuplicateIdsWin) {
