@@ -162,7 +162,9 @@ TEST_F(StartUp, AMissingSoundFailsWithItsLine)
 {
     dir_.write_sounds("bang.wav");
     const std::string written = start_up_failing();
-    EXPECT_EQ(written, "Error loading sound 'bang.wav': " + error_ + "\n");
+    EXPECT_EQ(written,
+              "Error loading sound 'bang.wav': data/kelm/sounds/bang.wav: No such file or "
+              "directory\n");
     EXPECT_FALSE(audio_is_open());
     EXPECT_FALSE(sound_loaded(0));
 }
@@ -326,9 +328,13 @@ TEST(Program, AFailedStartUpEndsWithExitCodeOne)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    // The engine's log line of its static names may come first.
+    // The engine's log line of its static names may come first. There is no
+    // data folder here, and the line says so.
     const std::string text = test_support::read_file("stderr.txt");
-    EXPECT_NE(text.find("Error loading sound 'blink.wav': "), std::string::npos) << text;
+    EXPECT_NE(text.find("Error loading sound 'blink.wav': data/kelm/sounds/blink.wav: No such "
+                        "file or directory\n"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace
