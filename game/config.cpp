@@ -2,9 +2,12 @@
 #include "game/config.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -27,6 +30,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Set when the last load found a file it could not read: saving over it would
+// replace scores this run never saw.
+bool save_forbidden = false;
+
 std::int32_t get_int32(const unsigned char* bytes)
 {
     const std::uint32_t value = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
@@ -41,10 +48,98 @@ void put_int32(unsigned char* bytes, std::int32_t value)
         bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-std::string config_path()
+std::string config_path(const std::string& directory)
 {
-    const std::string directory = preference_directory();
-    return directory.empty() ? std::string() : directory + "/config";
+    return directory + "/config";
+}
+
+void clear_config()
+{
+    std::memset(high_scores, 0, sizeof high_scores);
+    std::memset(level_stats, 0, sizeof level_stats);
+    highest_map = 0;
+    std::memset(config_reserved, 0, sizeof config_reserved);
+}
+
+enum class ReadResult { read, missing, failed };
+
+// Reads the start of the file into image, up to its size. The file is opened
+// without blocking and read only when it is a regular file, so a FIFO or a
+// device in its place cannot hang start-up. On failure reason says why.
+ReadResult read_image(const std::string& path, unsigned char (&image)[config_file_size],
+                      std::size_t& length, std::string& reason)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return ReadResult::missing;
+        reason = std::strerror(errno);
+        return ReadResult::failed;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) {
+        reason = std::strerror(errno);
+        close(descriptor);
+        return ReadResult::failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reason = "not a regular file";
+        close(descriptor);
+        return ReadResult::failed;
+    }
+    const File file(fdopen(descriptor, "rb"));
+    if (!file) {
+        reason = std::strerror(errno);
+        close(descriptor);
+        return ReadResult::failed;
+    }
+    length = std::fread(image, 1, sizeof image, file.get());
+    if (std::ferror(file.get())) {
+        reason = std::strerror(errno);
+        return ReadResult::failed;
+    }
+    return ReadResult::read;
+}
+
+// Forces the folder's entries to the disk, so a rename in it survives a power
+// cut. Answers an empty text, or why it failed.
+std::string sync_directory(const std::string& directory)
+{
+    const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    const bool synced = fsync(descriptor) == 0;
+    const int sync_error = errno;
+    close(descriptor);
+    return synced ? std::string() : std::strerror(sync_error);
+}
+
+// Writes the bytes to a temporary file beside path, forces them to the disk,
+// renames the file over path and syncs the folder. Answers an empty text, or
+// why it failed; path is only ever replaced by the whole new file, and the
+// temporary file does not stay behind.
+std::string replace_durably(const std::string& directory, const std::string& path,
+                            const unsigned char* bytes, std::size_t size)
+{
+    const std::string temporary = path + ".new";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return std::strerror(errno);
+    const bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 &&
+                         fsync(fileno(file)) == 0;
+    const int write_error = errno;
+    const bool closed = std::fclose(file) == 0;
+    const int close_error = errno;
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        return std::strerror(written ? close_error : write_error);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int rename_error = errno;
+        std::remove(temporary.c_str());
+        return std::strerror(rename_error);
+    }
+    return sync_directory(directory);
 }
 
 // The file image of the version-3 layout, built in memory so it can be
@@ -109,35 +204,42 @@ std::string preference_directory()
 
 void load_config()
 {
-    const std::string path = config_path();
-    if (path.empty())
+    const std::string directory = preference_directory();
+    if (directory.empty())
         return;
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return;
+    const std::string path = config_path(directory);
+    clear_config();
+    save_forbidden = false;
     unsigned char image[config_file_size] = {};
-    const std::size_t length = std::fread(image, 1, sizeof image, file.get());
-    const int version = length == 0 ? -1 : image[0];
-    decode(image, version);
+    std::size_t length = 0;
+    std::string reason;
+    const ReadResult result = read_image(path, image, length, reason);
+    if (result == ReadResult::missing)
+        return;
+    if (result == ReadResult::failed) {
+        std::fprintf(stderr, "Error reading config file '%s': %s\n", path.c_str(), reason.c_str());
+        save_forbidden = true;
+        return;
+    }
+    decode(image, length == 0 ? -1 : image[0]);
 }
 
 void save_config()
 {
-    const std::string path = config_path();
-    if (path.empty())
+    const std::string directory = preference_directory();
+    if (directory.empty())
         return;
+    const std::string path = config_path(directory);
+    if (save_forbidden) {
+        std::fprintf(stderr, "Error saving config file '%s': %s\n", path.c_str(),
+                     "kept as it was, since it could not be read");
+        return;
+    }
     unsigned char image[config_file_size];
     encode(image);
-
-    const std::string temporary = path + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return;
-    const bool written = std::fwrite(image, 1, sizeof image, file) == sizeof image &&
-                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-        std::remove(temporary.c_str());
+    const std::string reason = replace_durably(directory, path, image, sizeof image);
+    if (!reason.empty())
+        std::fprintf(stderr, "Error saving config file '%s': %s\n", path.c_str(), reason.c_str());
 }
 
 void add_to_statistic(std::int32_t& statistic, int amount)

@@ -34,14 +34,22 @@ extern unsigned char config_reserved[16];
 // preference file is read or written.
 std::string preference_directory();
 
-// Reads the file if it exists. Fields the file's version lacks, or that a
-// short file does not reach, stay zero. A missing file leaves everything zero.
+// Sets the table, the statistics, the highest map and the reserved bytes from
+// the file: fields its version lacks, or that a short file does not reach, are
+// zero, and so is everything when there is no file. A file that exists but
+// cannot be read (no permission, an I/O error, no regular file in its place)
+// is never waited on: it writes "Error reading config file '%s': %s\n" with
+// the path and the reason to the standard error stream, leaves everything zero
+// and keeps save_config from writing over it until a later load reads it.
+// Without a preference directory nothing changes.
 void load_config();
 
 // Writes the whole file in the version-3 layout. The bytes go to a temporary
 // file in the same directory that is renamed over the old file only when every
-// byte reached the disk, so a failure keeps the previous scores intact.
-// Failures are silent, as the game has no place to report them.
+// byte reached the disk, and the directory is then synced so the new name
+// survives a power cut too. Any failure, and a file the last load could not
+// read, keeps the old file and writes "Error saving config file '%s': %s\n"
+// with the path and the reason to the standard error stream.
 void save_config();
 
 // Adds amount to one of a map's statistics. The file may hold any value, so

@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace morvane::kelm {
@@ -32,7 +34,16 @@ bool load_sounds()
     audio_open = true;
     for (int effect = 0; effect < sound_count; ++effect) {
         const std::string path = std::string("data/kelm/sounds/") + sound_names[effect];
-        sound_chunks[effect] = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        SDL_RWops* const stream = SDL_RWFromFile(path.c_str(), "rb");
+        if (!stream) {
+            // The media layer's text names the file but not why it could not
+            // be opened, and the mixer's would only say it got no stream.
+            const int open_error = errno;
+            std::fprintf(stderr, "Error loading sound '%s': %s: %s\n", sound_names[effect],
+                         path.c_str(), std::strerror(open_error));
+            return false;
+        }
+        sound_chunks[effect] = Mix_LoadWAV_RW(stream, 1);
         if (!sound_chunks[effect]) {
             std::fprintf(stderr, "Error loading sound '%s': %s\n", sound_names[effect],
                          SDL_GetError());

@@ -23,7 +23,9 @@ extern const char* const sound_names[sound_count];
 // relative to the current working directory. On the first failure writes
 // "Error initializing sound system: %s\n" or "Error loading sound '%s': %s\n"
 // to the standard error stream and answers false; what was loaded stays until
-// free_sounds.
+// free_sounds. For a file that cannot be opened the reason is the path tried
+// and the operating system's reason ("data/kelm/sounds/bang.wav: No such file
+// or directory"), otherwise the mixer's.
 bool load_sounds();
 
 // Frees every loaded effect and the music and closes the audio device if open.

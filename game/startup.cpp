@@ -25,6 +25,22 @@ bool is_alt_enter(const SDL_Event& event)
            (event.key.keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
 }
 
+// Alt+Enter: the other display mode, or the one in use when the other cannot
+// be had. With no window at all no key could ever reach the game again, so it
+// ends as a failed start-up does.
+void switch_display_mode()
+{
+    fullscreen = !fullscreen;
+    if (!set_video_mode(fullscreen))
+        return;
+    fullscreen = !fullscreen;
+    if (!set_video_mode(fullscreen))
+        return;
+    std::fprintf(stderr, "Error setting video mode: %s\n", SDL_GetError());
+    shut_down();
+    std::exit(1);
+}
+
 }  // namespace
 
 bool start_up()
@@ -77,10 +93,8 @@ int poll_event(SDL_Event& event)
         shut_down();
         std::exit(0);
     }
-    if (is_alt_enter(event)) {
-        fullscreen = !fullscreen;
-        set_video_mode(fullscreen);
-    }
+    if (is_alt_enter(event))
+        switch_display_mode();
     return r;
 }
 

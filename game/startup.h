@@ -34,7 +34,10 @@ void shut_down();
 // is empty, otherwise non-zero with the next event in event. Closing the
 // window runs shut_down and ends the process with exit code 0 without saving.
 // Alt+Enter toggles between full-screen and windowed mode (the new window has
-// no title) and is still handed to the caller as a press of Return.
+// no title) and is still handed to the caller as a press of Return; when the
+// new mode's window cannot be made the previous mode is made again, and when
+// that fails too it writes "Error setting video mode: %s\n", runs shut_down
+// and ends the process with exit code 1.
 int poll_event(SDL_Event& event);
 
 // last_tick_time = SDL_GetTicks ().

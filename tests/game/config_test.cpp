@@ -1,15 +1,20 @@
-// The high-score and statistics file: layouts of every version, short and
-// missing files, and saving that never loses the previous file.
+// The high-score and statistics file: layouts of every version, short,
+// missing and unreadable files, and saving that never loses the previous file.
 #include "game/config.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/game/interposed_calls.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,6 +39,25 @@ protected:
         std::memset(level_stats, 0, sizeof level_stats);
         std::memset(config_reserved, 0, sizeof config_reserved);
         highest_map = 0;
+    }
+
+    // Something in every field, as a run that played before a load would have.
+    static void fill_state()
+    {
+        std::memset(high_scores, 'x', sizeof high_scores);
+        std::memset(level_stats, 1, sizeof level_stats);
+        std::memset(config_reserved, 1, sizeof config_reserved);
+        highest_map = 9;
+    }
+
+    static void expect_empty_state()
+    {
+        EXPECT_EQ(high_scores[0].name[0], 0);
+        EXPECT_EQ(high_scores[19].score, 0);
+        EXPECT_EQ(level_stats[0].deaths, 0);
+        EXPECT_EQ(level_stats[49].points, 0);
+        EXPECT_EQ(highest_map, 0);
+        EXPECT_EQ(config_reserved[15], 0);
     }
 
     const test_support::temp_dir home_;
@@ -61,11 +85,11 @@ std::int32_t le32(const Bytes& bytes, std::size_t offset)
 
 TEST_F(ConfigFile, MissingFileLeavesEverythingZero)
 {
+    fill_state();
+    ::testing::internal::CaptureStderr();
     load_config();
-    EXPECT_EQ(high_scores[0].name[0], 0);
-    EXPECT_EQ(high_scores[19].score, 0);
-    EXPECT_EQ(level_stats[49].points, 0);
-    EXPECT_EQ(highest_map, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    expect_empty_state();
 }
 
 TEST_F(ConfigFile, Version3RoundTripsByteForByte)
@@ -144,9 +168,69 @@ TEST_F(ConfigFile, ShortFileReadsMissingFieldsAsZero)
 TEST_F(ConfigFile, EmptyFileReadsAsZero)
 {
     write_file(path_, Bytes{});
+    fill_state();
     load_config();
-    EXPECT_EQ(high_scores[0].score, 0);
-    EXPECT_EQ(highest_map, 0);
+    expect_empty_state();
+}
+
+// Only a missing file is a fresh start. Whatever else stands in the file's
+// place is reported, never waited on (a FIFO would block a plain open), and
+// never replaced by a save of this run's nearly empty table.
+TEST_F(ConfigFile, AFileThatCannotBeReadIsReportedAndNeverSavedOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+         "not a regular file"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a file it may not read",
+         [](const std::string& path) {
+             write_file(path, sample_file());
+             ASSERT_EQ(chmod(path.c_str(), 0), 0);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Root reads a file whatever its mode says.
+        if (geteuid() == 0 && std::string(c.reason) == "Permission denied")
+            continue;
+        c.make(path_);
+        struct stat before;
+        ASSERT_EQ(lstat(path_.c_str(), &before), 0);
+        fill_state();
+        ::testing::internal::CaptureStderr();
+        alarm(10);  // a start-up that hangs ends the test program
+        load_config();
+        alarm(0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error reading config file '" + path_ + "': " + c.reason + "\n");
+        expect_empty_state();
+
+        high_scores[0].score = 100;
+        ::testing::internal::CaptureStderr();
+        save_config();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error saving config file '" + path_ +
+                      "': kept as it was, since it could not be read\n");
+        struct stat after;
+        ASSERT_EQ(lstat(path_.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+
+        // Once the file is gone, the next load starts afresh and saving works again.
+        std::filesystem::remove(path_);
+        load_config();
+        save_config();
+        EXPECT_EQ(read_bytes(path_).size(), std::size_t(config_file_size));
+        ASSERT_EQ(unlink(path_.c_str()), 0);
+    }
 }
 
 TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile)
@@ -157,8 +241,35 @@ TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile)
     high_scores[0].score = 123456;
     // The temporary file cannot be created where a directory stands.
     ASSERT_EQ(mkdir((path_ + ".new").c_str(), 0700), 0);
+    ::testing::internal::CaptureStderr();
     save_config();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error saving config file '" + path_ + "': Is a directory\n");
     EXPECT_EQ(read_bytes(path_), original);
+}
+
+// The new name is forced to the disk too: after the rename, the folder
+// holding it is synced.
+TEST_F(ConfigFile, SaveSyncsTheFolderAfterTheRename)
+{
+    struct stat folder;
+    ASSERT_EQ(stat(preference_directory().c_str(), &folder), 0);
+    bool folder_synced = false;
+    bool renamed_first = false;
+    {
+        const testing::WatchedFsync watch([&](int descriptor) {
+            struct stat synced;
+            if (fstat(descriptor, &synced) != 0 || synced.st_ino != folder.st_ino ||
+                synced.st_dev != folder.st_dev)
+                return;
+            folder_synced = true;
+            renamed_first = read_bytes(path_).size() == std::size_t(config_file_size) &&
+                            access((path_ + ".new").c_str(), F_OK) != 0;
+        });
+        save_config();
+    }
+    EXPECT_TRUE(folder_synced);
+    EXPECT_TRUE(renamed_first);
 }
 
 TEST_F(ConfigFile, SaveLeavesNoTemporaryFile)

@@ -68,10 +68,9 @@ TEST_F(Sounds, AMissingFileEndsLoadingWithItsName)
     dir_.write_sounds("bang.wav");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(load_sounds());
-    const std::string error = SDL_GetError();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Error loading sound 'bang.wav': " + error + "\n");
-    EXPECT_FALSE(error.empty());
+              "Error loading sound 'bang.wav': data/kelm/sounds/bang.wav: No such file or "
+              "directory\n");
     for (int effect = 0; effect < 4; ++effect)
         EXPECT_TRUE(sound_loaded(effect)) << effect;
     EXPECT_FALSE(sound_loaded(sound_player_hit));

@@ -14,6 +14,7 @@
 #include "game/sound.h"
 #include "game/sprites.h"
 #include "game/video.h"
+#include "tests/game/interposed_calls.h"
 #include "tests/game/media_fixtures.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scoped_env.h"
@@ -161,7 +162,9 @@ TEST_F(StartUp, AMissingSoundFailsWithItsLine)
 {
     dir_.write_sounds("bang.wav");
     const std::string written = start_up_failing();
-    EXPECT_EQ(written, "Error loading sound 'bang.wav': " + error_ + "\n");
+    EXPECT_EQ(written,
+              "Error loading sound 'bang.wav': data/kelm/sounds/bang.wav: No such file or "
+              "directory\n");
     EXPECT_FALSE(audio_is_open());
     EXPECT_FALSE(sound_loaded(0));
 }
@@ -212,7 +215,7 @@ TEST_F(StartUp, WithoutAWindowFramesAreSkippedUntilTheNextSwitch)
     dir_.write_sprites(testing::full_sprite_file());
     dir_.write_sounds();
     ASSERT_TRUE(start_up());
-    // What a switch that could make no window leaves behind.
+    // No window, as before the first mode is set.
     close_video();
     fullscreen = false;
 
@@ -230,6 +233,47 @@ TEST_F(StartUp, WithoutAWindowFramesAreSkippedUntilTheNextSwitch)
     EXPECT_TRUE(fullscreen);
     ASSERT_NE(get_frame_surface(), nullptr);
     EXPECT_NE(get_window(), nullptr);
+}
+
+TEST_F(StartUp, ASwitchThatCannotMakeTheNewWindowKeepsThePreviousMode)
+{
+    dir_.write_sounds();
+    ASSERT_TRUE(start_up());
+    {
+        const testing::FailingWindows fail(1);
+        push_and_poll(alt_return(KMOD_LALT));
+    }
+    EXPECT_TRUE(fullscreen);
+    ASSERT_NE(get_window(), nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(get_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_NE(get_frame_surface(), nullptr);
+}
+
+TEST_F(StartUp, ASwitchThatCanMakeNoWindowEndsTheProgramAsAFailedStartUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dir_.write_sounds();
+    ASSERT_TRUE(start_up());
+    EXPECT_EXIT(
+        {
+            // The child's exit skips the fixture's destructor: its directory
+            // goes at exit, after saying whether shut_down ran.
+            static std::filesystem::path child_dir;
+            child_dir = dir_.path();
+            std::atexit([] {
+                if (!sdl_is_initialised())
+                    std::fputs("shut down\n", stderr);
+                std::error_code ignored;
+                std::filesystem::remove_all(child_dir, ignored);
+            });
+            const testing::FailingWindows fail(2);
+            SDL_Event event = alt_return(KMOD_LALT);
+            SDL_PushEvent(&event);
+            while (poll_event(event) != 0) {
+            }
+        },
+        ::testing::ExitedWithCode(1),
+        "Error setting video mode: no window for this test\nshut down\n");
 }
 
 TEST_F(StartUp, ClosingTheWindowEndsTheProcessWithCodeZero)
@@ -284,9 +328,13 @@ TEST(Program, AFailedStartUpEndsWithExitCodeOne)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    // The engine's log line of its static names may come first.
+    // The engine's log line of its static names may come first. There is no
+    // data folder here, and the line says so.
     const std::string text = test_support::read_file("stderr.txt");
-    EXPECT_NE(text.find("Error loading sound 'blink.wav': "), std::string::npos) << text;
+    EXPECT_NE(text.find("Error loading sound 'blink.wav': data/kelm/sounds/blink.wav: No such "
+                        "file or directory\n"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A fresh directory for a test under the system's temporary directory, removed with everything in it.
+// A fresh directory for a test under a temporary directory, removed with everything in it.
 #pragma once
 
 #include <stdlib.h>
@@ -10,12 +10,13 @@
 
 namespace morvane::test_support {
 
-// Made at construction (throws std::system_error when it cannot be); removal at destruction
-// ignores failures.
+// Made at construction, under the system's temporary directory or the given parent (throws
+// std::system_error when it cannot be); removal at destruction ignores failures.
 class temp_dir {
 public:
-    temp_dir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelm-test-XXXXXX").string();
+    temp_dir() : temp_dir(std::filesystem::temp_directory_path()) {}
+    explicit temp_dir(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "kelm-test-XXXXXX").string();
         if (mkdtemp(&pattern[0]) == nullptr)
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path_ = pattern;
