@@ -10,9 +10,9 @@
 #include <string>
 
 #include "game/config.h"
-#include "game/game_loop.h"
 #include "game/high_scores.h"
 #include "game/maps.h"
+#include "game/play_state.h"
 #include "game/score.h"
 #include "game/title.h"
 #include "game/video.h"

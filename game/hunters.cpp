@@ -7,7 +7,8 @@
 #include "game/canvas.h"
 #include "game/grid.h"
 #include "game/path_search.h"
-#include "game/player.h"
+#include "game/play_state.h"
+#include "game/timing.h"
 
 namespace morvane::kelm {
 

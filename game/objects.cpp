@@ -1,6 +1,6 @@
-// Game objects: the Object and Monster bases, the 32-slot object table, the
-// direction arithmetic and wrapped distances, and the Spark and DotExplode
-// effects.
+// Game objects: the Object and Monster bases, the operations on the 32-slot
+// object table, the direction arithmetic and wrapped distances, and the Spark
+// and DotExplode effects.
 #include "game/objects.h"
 
 #include <cstdlib>
@@ -8,11 +8,9 @@
 #include "game/canvas.h"
 #include "game/demo.h"
 #include "game/grid.h"
+#include "game/play_state.h"
 
 namespace morvane::kelm {
-
-int tick_count = 0;
-Object* object_slots[object_slot_count] = {};
 
 namespace {
 

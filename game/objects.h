@@ -1,19 +1,14 @@
-// Game objects: the Object and Monster bases, the 32-slot object table, the
-// direction arithmetic and wrapped distances, and the Spark and DotExplode
-// effects.
+// Game objects: the Object and Monster bases, the operations on the 32-slot
+// object table, the direction arithmetic and wrapped distances, and the Spark
+// and DotExplode effects.
 #pragma once
+
+#include "game/grid.h"
+#include "game/timing.h"
 
 namespace morvane::kelm {
 
 struct Canvas;
-
-// Pixels per side of a cell; every object is a box of this size.
-constexpr int cell_pixels = 48;
-constexpr int object_slot_count = 32;
-
-// Steps taken since the program started: the animation clock of every drawing
-// rule. Counted by the game step; never reset.
-extern int tick_count;
 
 // Headings: 0 up, 1 right, 2 down, 3 left.
 using Direction = int;
@@ -114,17 +109,13 @@ public:
     int timer = 25;
 };
 
-// The objects of the level; slot 0 holds the player, a null pointer marks a
-// free slot. The table owns its objects and deletes them through Object's
-// virtual destructor.
-extern Object* object_slots[object_slot_count];
-
-// Stores object in the first free slot from slot 0 up and takes ownership;
-// when every slot is taken the object is deleted at once. A null pointer is
-// ignored.
+// Stores object in the first free slot of object_slots from slot 0 up and
+// takes ownership; when every slot is taken the object is deleted at once. A
+// null pointer is ignored.
 void add_object(Object* object);
 
-// Deletes every object in the table and empties all slots.
+// Deletes every object in the table, through Object's virtual destructor, and
+// empties all slots.
 void clear_objects();
 
 // The player: the object in slot 0. Requires one there, as during a level.

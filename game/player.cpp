@@ -5,14 +5,12 @@
 #include "game/canvas.h"
 #include "game/grid.h"
 #include "game/hunters.h"
+#include "game/play_state.h"
 #include "game/score.h"
 #include "game/sound.h"
-#include "game/spawn.h"
+#include "game/timing.h"
 
 namespace morvane::kelm {
-
-int power_timer = 0;
-int chain_bonus = 10;
 
 namespace {
 

@@ -1,17 +1,11 @@
 // The player: turning by the input flags, eating dots, stopping at walls,
-// dying, and the power it gains from the power star.
+// dying, and the power it gains from the power star (power_timer and
+// chain_bonus, kept with the shared state of the game in play).
 #pragma once
 
 #include "game/objects.h"
 
 namespace morvane::kelm {
-
-// Steps of power left; 0 means none. 600 when the power star is taken, 0 for
-// every new Player, counted down while the player lives.
-extern int power_timer;
-// Points for the next monster destroyed: 10 at program start and whenever the
-// power star is taken, doubled after each monster destroyed.
-extern int chain_bonus;
 
 class Player : public Object {
 public:

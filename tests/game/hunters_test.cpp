@@ -8,6 +8,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "game/play_state.h"
+#include "game/timing.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"

@@ -9,8 +9,10 @@
 #include <map>
 
 #include "game/config.h"
+#include "game/play_state.h"
 #include "game/sound.h"
 #include "game/hunters.h"
+#include "game/timing.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/media_fixtures.h"

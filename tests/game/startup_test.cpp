@@ -13,6 +13,7 @@
 #include "game/canvas.h"
 #include "game/sound.h"
 #include "game/sprites.h"
+#include "game/timing.h"
 #include "game/video.h"
 #include "tests/game/media_fixtures.h"
 #include "tests/support/file_contents.h"

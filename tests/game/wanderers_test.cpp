@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/timing.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"
 
