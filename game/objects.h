@@ -43,8 +43,9 @@ public:
     virtual void update();
     // Reacts to overlapping other in this step. Does nothing by default.
     virtual void collide(Object* other);
-    // Draws the object with its top-left corner at canvas position (x, y).
-    virtual void draw(Canvas& canvas, int x, int y) const = 0;
+    // Draws the object with its top-left corner at canvas position (screen_x,
+    // screen_y); the game view works it out from the map position (x, y).
+    virtual void draw(Canvas& canvas, int screen_x, int screen_y) const = 0;
 
     // The cell of the top-left corner.
     int column() const { return x / cell_pixels; }
@@ -81,9 +82,10 @@ public:
 protected:
     // Whether the cell next to the monster's in direction d is open.
     bool open_towards(Direction d) const;
-    // Draws sprite body at (x, y), then sprite eyes unless it is negative,
-    // then sprite pupil moved offset pixels towards the heading.
-    void draw_face(Canvas& canvas, int x, int y, int body, int eyes, int pupil, int offset) const;
+    // Draws sprite body at (screen_x, screen_y), then sprite eyes unless it is
+    // negative, then sprite pupil moved offset pixels towards the heading.
+    void draw_face(Canvas& canvas, int screen_x, int screen_y, int body, int eyes, int pupil,
+                   int offset) const;
     // Eye sprites alternate every 6 steps: base, then base + 1.
     static int blinking(int base) { return base + ((tick_count / 6) & 1); }
 };
@@ -91,10 +93,10 @@ protected:
 // The flash where the powered player destroyed a monster; gone after 30 steps.
 class Spark : public Object {
 public:
-    // At pixel position (x, y), which need not be a cell.
-    Spark(int x, int y);
+    // At map pixel position (pixel_x, pixel_y), which need not be a cell.
+    Spark(int pixel_x, int pixel_y);
     void update() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     int timer = 30;
 };
@@ -104,7 +106,7 @@ class DotExplode : public Object {
 public:
     DotExplode(int column, int row);
     void update() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     int timer = 25;
 };

@@ -19,7 +19,7 @@ public:
     // A monster kills the player, or is destroyed while the player has power;
     // the power star gives power. A dying player ignores everything.
     void collide(Object* other) override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     // -1 while alive; 50 when killed, counting down to 0, when the life is over.
     int death_timer = -1;
