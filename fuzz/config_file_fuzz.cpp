@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "game/config.h"
-#include "game/game_loop.h"
 #include "game/high_scores.h"
 #include "game/maps.h"
+#include "game/play_state.h"
 #include "game/score.h"
 #include "game/sprites.h"
 #include "game/title.h"

@@ -5,11 +5,9 @@
 
 #include "game/config.h"
 #include "game/demo.h"
-#include "game/game_loop.h"
 #include "game/grid.h"
 #include "game/maps.h"
-#include "game/objects.h"
-#include "game/score.h"
+#include "game/play_state.h"
 #include "game/spawn.h"
 #include "game/step.h"
 #include "game/video.h"

@@ -1,5 +1,5 @@
-// A whole game: the order in which the maps are played, the level bonus and
-// the box after the last map.
+// A whole game: the maps played one after another, the level bonus and the
+// box after the last map.
 #include "game/game_loop.h"
 
 #include <SDL.h>
@@ -13,18 +13,19 @@
 #include "game/grid.h"
 #include "game/high_scores.h"
 #include "game/maps.h"
-#include "game/objects.h"
+#include "game/play_order.h"
+#include "game/play_state.h"
 #include "game/score.h"
 #include "game/sound.h"
 #include "game/spawn.h"
 #include "game/startup.h"
 #include "game/step.h"
+#include "game/timing.h"
 #include "game/video.h"
 #include "game/view.h"
 
 namespace morvane::kelm {
 
-int current_map = 0;
 bool life_lost_on_level = false;
 
 namespace {
@@ -104,33 +105,6 @@ GameState after_step()
 
 }  // namespace
 
-int level_number(int map)
-{
-    if (map == 1)
-        return 1;
-    if (map == 0)
-        return 2;
-    return map + 1;
-}
-
-int first_map_of_section(int start)
-{
-    if (start == 0)
-        return 1;
-    if (start == 1)
-        return 0;
-    return start;
-}
-
-int next_map(int map)
-{
-    if (map == 1)
-        return 0;
-    if (map == 0)
-        return 2;
-    return map + 1 < level_count ? map + 1 : 0;
-}
-
 void play_game(int start)
 {
     score = 0;
@@ -153,22 +127,6 @@ void play_game(int start)
                 return;
         }
     }
-}
-
-bool life_lost()
-{
-    return !level_running;
-}
-
-bool level_cleared()
-{
-    if (count_dots() == 0)
-        return true;
-    for (int i = 1; i < object_slot_count; ++i) {
-        if (dynamic_cast<const Monster*>(object_slots[i]))
-            return false;
-    }
-    return true;
 }
 
 void level_complete_screen()

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "game/game_loop.h"
-#include "game/objects.h"
+#include "game/play_state.h"
 
 namespace morvane::kelm {
 

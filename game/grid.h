@@ -6,6 +6,9 @@
 
 namespace morvane::kelm {
 
+// Pixels per side of a cell; every object is a box of this size.
+constexpr int cell_pixels = 48;
+
 // Cell values. A cell is a wall exactly when grid_wall_bit is set and a dot
 // exactly when it equals grid_dot.
 constexpr unsigned char grid_wall = 0x80;

@@ -8,7 +8,7 @@
 #include <utf8cpp/utf8.h>
 
 #include "game/config.h"
-#include "game/score.h"
+#include "game/play_state.h"
 #include "game/startup.h"
 #include "game/step.h"
 #include "game/video.h"

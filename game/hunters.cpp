@@ -7,7 +7,8 @@
 #include "game/canvas.h"
 #include "game/grid.h"
 #include "game/path_search.h"
-#include "game/player.h"
+#include "game/play_state.h"
+#include "game/timing.h"
 
 namespace morvane::kelm {
 
@@ -109,9 +110,9 @@ Direction RedTriangle::choose_direction()
         *this, chase_preferences(object_delta_x(*this, player), object_delta_y(*this, player)));
 }
 
-void RedTriangle::draw(Canvas& canvas, int x, int y) const
+void RedTriangle::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 11, blinking(7), 9, 1);
+    draw_face(canvas, screen_x, screen_y, 11, blinking(7), 9, 1);
 }
 
 CyanTriangle::CyanTriangle(int column, int row, bool behind)
@@ -158,9 +159,9 @@ Direction CyanTriangle::choose_direction()
     return hunt(*this, target_column, target_row);
 }
 
-void CyanTriangle::draw(Canvas& canvas, int x, int y) const
+void CyanTriangle::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, behind ? 49 : 48, blinking(7), 9, 1);
+    draw_face(canvas, screen_x, screen_y, behind ? 49 : 48, blinking(7), 9, 1);
 }
 
 RedSlider::RedSlider(int column, int row, bool vertical_fast)
@@ -181,12 +182,12 @@ int RedSlider::speed() const
     return vertical == vertical_fast ? 4 : 1;
 }
 
-void RedSlider::draw(Canvas& canvas, int x, int y) const
+void RedSlider::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
     if (vertical_fast)
-        draw_face(canvas, x, y, 45, blinking(53), 51, 1);
+        draw_face(canvas, screen_x, screen_y, 45, blinking(53), 51, 1);
     else
-        draw_face(canvas, x, y, 44, blinking(52), 50, 1);
+        draw_face(canvas, screen_x, screen_y, 44, blinking(52), 50, 1);
 }
 
 RedStar::RedStar(int column, int row) : Monster(column, row) {}
@@ -222,9 +223,9 @@ int RedStar::speed() const
     return charging ? 4 : 2;
 }
 
-void RedStar::draw(Canvas& canvas, int x, int y) const
+void RedStar::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 97, -1, 55, 2);
+    draw_face(canvas, screen_x, screen_y, 97, -1, 55, 2);
 }
 
 GoldStar::GoldStar(int column, int row) : Monster(column, row) {}
@@ -243,9 +244,9 @@ int GoldStar::speed() const
     return 4;
 }
 
-void GoldStar::draw(Canvas& canvas, int x, int y) const
+void GoldStar::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 98, -1, 55, 2);
+    draw_face(canvas, screen_x, screen_y, 98, -1, 55, 2);
 }
 
 BonusStar::BonusStar(int column, int row) : Object(column, row) {}
@@ -260,9 +261,9 @@ void BonusStar::update()
     wrap_pixel_position(x, y);
 }
 
-void BonusStar::draw(Canvas& canvas, int x, int y) const
+void BonusStar::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    canvas.draw_sprite(x, y, 46 + ((tick_count / 2) & 1));
+    canvas.draw_sprite(screen_x, screen_y, 46 + ((tick_count / 2) & 1));
 }
 
 }  // namespace morvane::kelm

@@ -37,7 +37,7 @@ class RedTriangle : public Monster {
 public:
     RedTriangle(int column, int row);
     Direction choose_direction() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 // Lays an ambush: takes the shortest path to the junction ahead of the player
@@ -46,7 +46,7 @@ class CyanTriangle : public Monster {
 public:
     CyanTriangle(int column, int row, bool behind);
     Direction choose_direction() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     bool behind;
 };
@@ -58,7 +58,7 @@ public:
     RedSlider(int column, int row, bool vertical_fast);
     Direction choose_direction() override;
     int speed() const override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     bool vertical_fast;
 };
@@ -70,7 +70,7 @@ public:
     RedStar(int column, int row);
     Direction choose_direction() override;
     int speed() const override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     bool charging = false;
 };
@@ -82,7 +82,7 @@ public:
     GoldStar(int column, int row);
     Direction choose_direction() override;
     int speed() const override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 // The power star: flees from the player at 2 pixels per step, whatever the
@@ -91,7 +91,7 @@ class BonusStar : public Object {
 public:
     BonusStar(int column, int row);
     void update() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 }  // namespace morvane::kelm

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/startup.h"
+#include "game/timing.h"
 #include "game/video.h"
 
 namespace morvane::kelm {

@@ -1,6 +1,6 @@
-// Game objects: the Object and Monster bases, the 32-slot object table, the
-// direction arithmetic and wrapped distances, and the Spark and DotExplode
-// effects.
+// Game objects: the Object and Monster bases, the operations on the 32-slot
+// object table, the direction arithmetic and wrapped distances, and the Spark
+// and DotExplode effects.
 #include "game/objects.h"
 
 #include <cstdlib>
@@ -8,11 +8,9 @@
 #include "game/canvas.h"
 #include "game/demo.h"
 #include "game/grid.h"
+#include "game/play_state.h"
 
 namespace morvane::kelm {
-
-int tick_count = 0;
-Object* object_slots[object_slot_count] = {};
 
 namespace {
 
@@ -112,20 +110,20 @@ bool Monster::open_towards(Direction d) const
     return cell_open_towards(column(), row(), d);
 }
 
-void Monster::draw_face(Canvas& canvas, int x, int y, int body, int eyes, int pupil,
-                        int offset) const
+void Monster::draw_face(Canvas& canvas, int screen_x, int screen_y, int body, int eyes,
+                        int pupil, int offset) const
 {
-    canvas.draw_sprite(x, y, body);
+    canvas.draw_sprite(screen_x, screen_y, body);
     if (eyes >= 0)
-        canvas.draw_sprite(x, y, eyes);
-    canvas.draw_sprite(x + offset * direction_dx(direction), y + offset * direction_dy(direction),
-                       pupil);
+        canvas.draw_sprite(screen_x, screen_y, eyes);
+    canvas.draw_sprite(screen_x + offset * direction_dx(direction),
+                       screen_y + offset * direction_dy(direction), pupil);
 }
 
-Spark::Spark(int x, int y) : Object(0, 0)
+Spark::Spark(int pixel_x, int pixel_y) : Object(0, 0)
 {
-    this->x = x;
-    this->y = y;
+    x = pixel_x;
+    y = pixel_y;
 }
 
 void Spark::update()
@@ -135,9 +133,9 @@ void Spark::update()
         dead = true;
 }
 
-void Spark::draw(Canvas& canvas, int x, int y) const
+void Spark::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    canvas.draw_sprite(x, y, 4 + timer / 10);
+    canvas.draw_sprite(screen_x, screen_y, 4 + timer / 10);
 }
 
 DotExplode::DotExplode(int column, int row) : Object(column, row) {}
@@ -149,9 +147,9 @@ void DotExplode::update()
         dead = true;
 }
 
-void DotExplode::draw(Canvas& canvas, int x, int y) const
+void DotExplode::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    canvas.draw_sprite(x, y, 125 - timer / 5);
+    canvas.draw_sprite(screen_x, screen_y, 125 - timer / 5);
 }
 
 void add_object(Object* object)

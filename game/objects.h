@@ -1,19 +1,14 @@
-// Game objects: the Object and Monster bases, the 32-slot object table, the
-// direction arithmetic and wrapped distances, and the Spark and DotExplode
-// effects.
+// Game objects: the Object and Monster bases, the operations on the 32-slot
+// object table, the direction arithmetic and wrapped distances, and the Spark
+// and DotExplode effects.
 #pragma once
+
+#include "game/grid.h"
+#include "game/timing.h"
 
 namespace morvane::kelm {
 
 struct Canvas;
-
-// Pixels per side of a cell; every object is a box of this size.
-constexpr int cell_pixels = 48;
-constexpr int object_slot_count = 32;
-
-// Steps taken since the program started: the animation clock of every drawing
-// rule. Counted by the game step; never reset.
-extern int tick_count;
 
 // Headings: 0 up, 1 right, 2 down, 3 left.
 using Direction = int;
@@ -48,8 +43,9 @@ public:
     virtual void update();
     // Reacts to overlapping other in this step. Does nothing by default.
     virtual void collide(Object* other);
-    // Draws the object with its top-left corner at canvas position (x, y).
-    virtual void draw(Canvas& canvas, int x, int y) const = 0;
+    // Draws the object with its top-left corner at canvas position (screen_x,
+    // screen_y); the game view works it out from the map position (x, y).
+    virtual void draw(Canvas& canvas, int screen_x, int screen_y) const = 0;
 
     // The cell of the top-left corner.
     int column() const { return x / cell_pixels; }
@@ -86,9 +82,10 @@ public:
 protected:
     // Whether the cell next to the monster's in direction d is open.
     bool open_towards(Direction d) const;
-    // Draws sprite body at (x, y), then sprite eyes unless it is negative,
-    // then sprite pupil moved offset pixels towards the heading.
-    void draw_face(Canvas& canvas, int x, int y, int body, int eyes, int pupil, int offset) const;
+    // Draws sprite body at (screen_x, screen_y), then sprite eyes unless it is
+    // negative, then sprite pupil moved offset pixels towards the heading.
+    void draw_face(Canvas& canvas, int screen_x, int screen_y, int body, int eyes, int pupil,
+                   int offset) const;
     // Eye sprites alternate every 6 steps: base, then base + 1.
     static int blinking(int base) { return base + ((tick_count / 6) & 1); }
 };
@@ -96,10 +93,10 @@ protected:
 // The flash where the powered player destroyed a monster; gone after 30 steps.
 class Spark : public Object {
 public:
-    // At pixel position (x, y), which need not be a cell.
-    Spark(int x, int y);
+    // At map pixel position (pixel_x, pixel_y), which need not be a cell.
+    Spark(int pixel_x, int pixel_y);
     void update() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     int timer = 30;
 };
@@ -109,22 +106,18 @@ class DotExplode : public Object {
 public:
     DotExplode(int column, int row);
     void update() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     int timer = 25;
 };
 
-// The objects of the level; slot 0 holds the player, a null pointer marks a
-// free slot. The table owns its objects and deletes them through Object's
-// virtual destructor.
-extern Object* object_slots[object_slot_count];
-
-// Stores object in the first free slot from slot 0 up and takes ownership;
-// when every slot is taken the object is deleted at once. A null pointer is
-// ignored.
+// Stores object in the first free slot of object_slots from slot 0 up and
+// takes ownership; when every slot is taken the object is deleted at once. A
+// null pointer is ignored.
 void add_object(Object* object);
 
-// Deletes every object in the table and empties all slots.
+// Deletes every object in the table, through Object's virtual destructor, and
+// empties all slots.
 void clear_objects();
 
 // The player: the object in slot 0. Requires one there, as during a level.

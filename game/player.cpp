@@ -5,14 +5,12 @@
 #include "game/canvas.h"
 #include "game/grid.h"
 #include "game/hunters.h"
+#include "game/play_state.h"
 #include "game/score.h"
 #include "game/sound.h"
-#include "game/spawn.h"
+#include "game/timing.h"
 
 namespace morvane::kelm {
-
-int power_timer = 0;
-int chain_bonus = 10;
 
 namespace {
 
@@ -106,17 +104,17 @@ bool Player::looks_powered() const
     return power_timer >= 1 && (power_timer / 20) % 2 == 1;
 }
 
-void Player::draw(Canvas& canvas, int x, int y) const
+void Player::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
     if (death_timer != -1) {
         if (death_timer > 9)
-            canvas.draw_sprite(x, y, 83 - (death_timer - 10) / 10);
+            canvas.draw_sprite(screen_x, screen_y, 83 - (death_timer - 10) / 10);
         return;
     }
     const bool powered = looks_powered();
-    canvas.draw_sprite(x, y, (powered ? 73 : 66) + ((tick_count / 4) & 3));
+    canvas.draw_sprite(screen_x, screen_y, (powered ? 73 : 66) + ((tick_count / 4) & 3));
     if (direction != 0)
-        canvas.draw_sprite(x, y, (powered ? 76 : 69) + direction);
+        canvas.draw_sprite(screen_x, screen_y, (powered ? 76 : 69) + direction);
 }
 
 }  // namespace morvane::kelm

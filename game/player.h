@@ -1,17 +1,11 @@
 // The player: turning by the input flags, eating dots, stopping at walls,
-// dying, and the power it gains from the power star.
+// dying, and the power it gains from the power star (power_timer and
+// chain_bonus, kept with the shared state of the game in play).
 #pragma once
 
 #include "game/objects.h"
 
 namespace morvane::kelm {
-
-// Steps of power left; 0 means none. 600 when the power star is taken, 0 for
-// every new Player, counted down while the player lives.
-extern int power_timer;
-// Points for the next monster destroyed: 10 at program start and whenever the
-// power star is taken, doubled after each monster destroyed.
-extern int chain_bonus;
 
 class Player : public Object {
 public:
@@ -25,7 +19,7 @@ public:
     // A monster kills the player, or is destroyed while the player has power;
     // the power star gives power. A dying player ignores everything.
     void collide(Object* other) override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 
     // -1 while alive; 50 when killed, counting down to 0, when the life is over.
     int death_timer = -1;

@@ -1,16 +1,13 @@
-// Score and spare lives of the current game, and the one way points are awarded.
+// Awarding points.
 #include "game/score.h"
 
 #include "game/config.h"
 #include "game/demo.h"
-#include "game/game_loop.h"
 #include "game/maps.h"
+#include "game/play_state.h"
 #include "game/sound.h"
 
 namespace morvane::kelm {
-
-int score = 0;
-int lives = 0;
 
 void add_score(int points)
 {

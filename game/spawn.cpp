@@ -1,26 +1,18 @@
-// Level spawning: one life's objects on the current map, and the state of the
-// level in play that the game step and the player share.
+// Level spawning and the tests that end a life or a level.
 #include "game/spawn.h"
 
 #include <cstdlib>
 
 #include "game/demo.h"
-#include "game/game_loop.h"
 #include "game/grid.h"
 #include "game/hunters.h"
 #include "game/maps.h"
 #include "game/objects.h"
+#include "game/play_state.h"
 #include "game/player.h"
 #include "game/wanderers.h"
 
 namespace morvane::kelm {
-
-bool level_running = false;
-bool paused = false;
-bool input_up = false;
-bool input_down = false;
-bool input_left = false;
-bool input_right = false;
 
 namespace {
 
@@ -128,6 +120,22 @@ void place_bonus_star(const LevelMap& map)
     // Playback always reads two bytes here; keep the recording in step.
     demo_write_byte(no_power_star_cell);
     demo_write_byte(no_power_star_cell);
+}
+
+bool life_lost()
+{
+    return !level_running;
+}
+
+bool level_cleared()
+{
+    if (count_dots() == 0)
+        return true;
+    for (int i = 1; i < object_slot_count; ++i) {
+        if (dynamic_cast<const Monster*>(object_slots[i]))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace morvane::kelm

@@ -1,23 +1,11 @@
-// Level spawning: one life's objects on the current map, and the state of the
-// level in play that the game step and the player share.
+// Level spawning: one life's objects on the current map, and the two tests
+// that end that life or the level, which the game loop and demo playback ask
+// after each step.
 #pragma once
 
 #include "game/maps.h"
 
 namespace morvane::kelm {
-
-// The current life goes on. Set by spawning; cleared when the player's death
-// animation ends or the end-game question is answered yes.
-extern bool level_running;
-// The level waits for a key. Set by spawning unless a demo plays, and by the
-// game step on releasing P or losing the focus; cleared by the game step.
-extern bool paused;
-// The directions held in this step, written by the game step (from the keys
-// and controller, or from the demo) and read by the player.
-extern bool input_up;
-extern bool input_down;
-extern bool input_left;
-extern bool input_right;
 
 // The byte that a recording holds in place of the power star's column and row
 // when no cell qualified for the star; playback reads the pair as "no star".
@@ -42,5 +30,10 @@ void spawn_level_objects(const LevelMap& map);
 void place_bonus_star();
 // The same with the random cells drawn within map's size.
 void place_bonus_star(const LevelMap& map);
+
+// The current life is over: the level no longer runs.
+bool life_lost();
+// No dots are left, or no monster is left in slots 1 to 31.
+bool level_cleared();
 
 }  // namespace morvane::kelm

@@ -6,14 +6,13 @@
 #include <ctime>
 
 #include "game/config.h"
+#include "game/controller.h"
 #include "game/sound.h"
 #include "game/sprites.h"
-#include "game/step.h"
+#include "game/timing.h"
 #include "game/video.h"
 
 namespace morvane::kelm {
-
-std::uint32_t last_tick_time = 0;
 
 namespace {
 

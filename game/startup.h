@@ -1,20 +1,11 @@
 // Start-up and shutdown of the media layer and the game's resources, the one
-// reader of the event queue, and the step clock of the fixed-step loops.
+// reader of the event queue, and the restart of the step clock. Below the game
+// step and every screen, which read their events here.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
-
 namespace morvane::kelm {
-
-// Length of one game step in milliseconds. A step is due when the current
-// SDL_GetTicks value is strictly greater than the clock + step_ms.
-constexpr std::uint32_t step_ms = 16;
-
-// The game loop's step clock: SDL_GetTicks milliseconds up to which game steps
-// have been accounted for. Set when a game starts and by reset_tick_clock.
-extern std::uint32_t last_tick_time;
 
 // Reads the high-score file, starts the media layer, opens the window in
 // desktop full-screen mode, titles it "Kelm v2.0", hides the mouse cursor,
@@ -40,7 +31,7 @@ void shut_down();
 // and ends the process with exit code 1.
 int poll_event(SDL_Event& event);
 
-// last_tick_time = SDL_GetTicks ().
+// last_tick_time (the step clock of the game loop) = SDL_GetTicks ().
 void reset_tick_clock();
 
 // Whether SDL_Init has succeeded and shut_down has not ended the media layer since.

@@ -1,16 +1,17 @@
-// One game step, the controller and the end-game question.
+// One game step, the direction flags and the end-game question.
 #include "game/step.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "game/canvas.h"
+#include "game/controller.h"
 #include "game/demo.h"
 #include "game/grid.h"
 #include "game/help.h"
-#include "game/score.h"
-#include "game/spawn.h"
+#include "game/play_state.h"
 #include "game/startup.h"
+#include "game/timing.h"
 #include "game/video.h"
 #include "game/view.h"
 
@@ -18,7 +19,6 @@ namespace morvane::kelm {
 
 namespace {
 
-SDL_Joystick* joystick = nullptr;
 std::function<void()> direction_reader;
 
 constexpr int axis_threshold = 16384;
@@ -170,30 +170,6 @@ bool confirm_end_game()
                 return event.key.keysym.sym == SDLK_y;
         }
     }
-}
-
-void open_joystick()
-{
-    if (SDL_NumJoysticks() > 0)
-        joystick = SDL_JoystickOpen(0);
-}
-
-void close_joystick()
-{
-    if (!joystick)
-        return;
-    SDL_JoystickClose(joystick);
-    joystick = nullptr;
-}
-
-int joystick_axis_x()
-{
-    return joystick ? SDL_JoystickGetAxis(joystick, 0) : 0;
-}
-
-int joystick_axis_y()
-{
-    return joystick ? SDL_JoystickGetAxis(joystick, 1) : 0;
 }
 
 void set_direction_flags(const Uint8* keys, int axis_x, int axis_y)

@@ -1,6 +1,6 @@
 // One game step: events, the input byte, updates, collisions across the
-// wrapping edges and deletion of the dead; the controller and the end-game
-// question.
+// wrapping edges and deletion of the dead; the direction flags read from the
+// keyboard and the controller, and the end-game question.
 #pragma once
 
 #include <SDL.h>
@@ -24,14 +24,6 @@ void game_tick();
 // Shows "End game?" over the game view until a key is pressed; true when that
 // key is y. Other events are ignored.
 bool confirm_end_game();
-
-// Opens the first game controller when there is one; called once at start-up.
-void open_joystick();
-// Closes the controller, if open; called at shutdown.
-void close_joystick();
-// Axis 0 (x) or 1 (y) of the controller, -32768 to 32767; 0 without one.
-int joystick_axis_x();
-int joystick_axis_y();
 
 // Sets the four direction flags from a keyboard state indexed by scan code
 // (arrows, keypad 8, 2, 4, 6, and W, S, A, D) and the controller's axes; an

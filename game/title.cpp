@@ -13,6 +13,7 @@
 #include "game/help.h"
 #include "game/maps.h"
 #include "game/startup.h"
+#include "game/timing.h"
 #include "game/video.h"
 #include "game/view.h"
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/game_loop.h"
 #include "game/grid.h"
 #include "game/hunters.h"
+#include "game/maps.h"
 #include "game/objects.h"
-#include "game/score.h"
-#include "game/spawn.h"
+#include "game/play_order.h"
+#include "game/play_state.h"
 #include "game/wanderers.h"
 #include "util/profiler.h"
 #include "util/qstring.h"

@@ -54,9 +54,9 @@ Direction BlueTriangle::choose_direction()
     return direction;
 }
 
-void BlueTriangle::draw(Canvas& canvas, int x, int y) const
+void BlueTriangle::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 10, blinking(7), 9, 1);
+    draw_face(canvas, screen_x, screen_y, 10, blinking(7), 9, 1);
 }
 
 PurpleTriangle::PurpleTriangle(int column, int row) : Monster(column, row) {}
@@ -71,9 +71,9 @@ Direction PurpleTriangle::choose_direction()
     return direction;
 }
 
-void PurpleTriangle::draw(Canvas& canvas, int x, int y) const
+void PurpleTriangle::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 13, blinking(7), 9, 1);
+    draw_face(canvas, screen_x, screen_y, 13, blinking(7), 9, 1);
 }
 
 GreenStar::GreenStar(int column, int row) : Monster(column, row) {}
@@ -102,9 +102,9 @@ int GreenStar::speed() const
     return 4;
 }
 
-void GreenStar::draw(Canvas& canvas, int x, int y) const
+void GreenStar::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 91, -1, 55, 2);
+    draw_face(canvas, screen_x, screen_y, 91, -1, 55, 2);
 }
 
 NSSlider::NSSlider(int column, int row) : Monster(column, row)
@@ -119,9 +119,9 @@ Direction NSSlider::choose_direction()
     return direction;
 }
 
-void NSSlider::draw(Canvas& canvas, int x, int y) const
+void NSSlider::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 43, blinking(53), 51, 1);
+    draw_face(canvas, screen_x, screen_y, 43, blinking(53), 51, 1);
 }
 
 EWSlider::EWSlider(int column, int row) : NSSlider(column, row)
@@ -129,9 +129,9 @@ EWSlider::EWSlider(int column, int row) : NSSlider(column, row)
     direction = recorded_random(random_horizontal_rule);
 }
 
-void EWSlider::draw(Canvas& canvas, int x, int y) const
+void EWSlider::draw(Canvas& canvas, int screen_x, int screen_y) const
 {
-    draw_face(canvas, x, y, 42, blinking(52), 50, 1);
+    draw_face(canvas, screen_x, screen_y, 42, blinking(52), 50, 1);
 }
 
 }  // namespace morvane::kelm

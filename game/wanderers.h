@@ -12,7 +12,7 @@ class BlueTriangle : public Monster {
 public:
     BlueTriangle(int column, int row);
     Direction choose_direction() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 // Follows the wall on its right hand; no random decisions.
@@ -20,7 +20,7 @@ class PurpleTriangle : public Monster {
 public:
     PurpleTriangle(int column, int row);
     Direction choose_direction() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 // Runs straight at 4 pixels per step until a wall, then turns to an open side
@@ -30,7 +30,7 @@ public:
     GreenStar(int column, int row);
     Direction choose_direction() override;
     int speed() const override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 // Runs straight and reverses at a wall. Starts up or down: two recorded
@@ -39,14 +39,14 @@ class NSSlider : public Monster {
 public:
     NSSlider(int column, int row);
     Direction choose_direction() override;
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 // An NSSlider that starts right or left: three recorded decisions at creation.
 class EWSlider : public NSSlider {
 public:
     EWSlider(int column, int row);
-    void draw(Canvas& canvas, int x, int y) const override;
+    void draw(Canvas& canvas, int screen_x, int screen_y) const override;
 };
 
 }  // namespace morvane::kelm

@@ -18,8 +18,8 @@
 #include "game/grid.h"
 #include "game/hunters.h"
 #include "game/objects.h"
+#include "game/play_state.h"
 #include "game/player.h"
-#include "game/spawn.h"
 #include "game/wanderers.h"
 
 namespace morvane::kelm {

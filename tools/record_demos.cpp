@@ -23,11 +23,9 @@
 
 #include "game/demo.h"
 #include "game/demo_files.h"
-#include "game/game_loop.h"
 #include "game/grid.h"
 #include "game/objects.h"
-#include "game/player.h"
-#include "game/score.h"
+#include "game/play_state.h"
 #include "game/spawn.h"
 #include "game/step.h"
 #include "tools/autopilot.h"

@@ -20,7 +20,9 @@ class cached_base {
 public:
     // Starts not registered; creates the registry on first use (once, thread-safe).
     cached_base();
-    // Unregisters. Virtual: objects are deleted through base pointers.
+    // Unregisters. Virtual: objects are deleted through base pointers. Never throws: should the
+    // registry mutex fail to lock (boost::thread_resource_error, as in set_registered), the object
+    // cannot leave the registry safely and the process ends (std::terminate).
     virtual ~cached_base();
 
     cached_base(const cached_base&) = delete;

@@ -85,17 +85,18 @@ class logger;
 std::vector<logger*>& logger_registry();
 
 // Abstract log sink. Construction appends the object to logger_registry and destruction removes it,
-// both under log_mutex (constructing one inside write_line throws std::system_error; destroying one
-// there ends the process, since a destructor cannot throw). A sink is registered from the end of
-// this base's constructor to the start of its destructor, before its derived part is built and
-// after that part is gone, so a sink may be constructed or destroyed only while no other thread
-// logs. Not copyable: each live logger is in the registry exactly once.
+// both under log_mutex (constructing one inside write_line throws std::system_error). A sink is
+// registered from the end of this base's constructor to the start of its destructor, before its
+// derived part is built and after that part is gone, so a sink may be constructed or destroyed only
+// while no other thread logs. Not copyable: each live logger is in the registry exactly once.
 class logger {
 public:
     logger();
     // Receives every line of levels 0 to 4 while registered, with its trailing "\n" and no colour.
     // Called with log_mutex held: it must not log, nor construct or destroy a logger, on this thread.
     virtual void write_line(int level, const std::string& line) = 0;
+    // Removes the sink from the registry under log_mutex. Never throws: destroying a sink inside a
+    // write_line, where this thread already holds log_mutex, ends the process (std::terminate).
     virtual ~logger();
 
     logger(const logger&) = delete;

@@ -1,4 +1,4 @@
-// Interning pool, hashing, quoting and the qstring operations.
+// Interning pool (with the static names it interns first), hashing, quoting, qstring operations.
 #include "util/qstring.h"
 
 #include <cassert>
@@ -6,6 +6,7 @@
 
 #include <boost/format.hpp>
 
+#include "util/log.h"
 #include "util/static_strings.h"
 
 namespace morvane {
@@ -163,6 +164,15 @@ void qstring_pool::unlink(const qstring_entry* entry) {
 qstring_pool::qstring_pool() {
     live_pool = this;
     intern_static_strings();
+}
+
+void qstring_pool::intern_static_strings() {
+    log_message(1, "Initializing static strings...");
+    statics.reserve(static_string_count);
+    // Called on the pool being built: instance() is still running its first call. The pool starts
+    // empty and the names differ, so each name's id is its row.
+    for (const char* name : static_strings)
+        statics.push_back(intern(name));
 }
 
 }  // namespace morvane

@@ -1,4 +1,4 @@
-// The fixed, ordered table of names interned first: a name's position is its qstring's id.
+// The fixed, ordered table of names the qstring pool interns first: a name's position is its id.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_loop.h"
+#include "game/play_state.h"
+#include "game/spawn.h"
+#include "game/timing.h"
 #include "tests/game/game_fixtures.h"
 #include "tests/support/scoped_env.h"
 

@@ -36,8 +36,7 @@
 
 #include "game/demo.h"
 #include "game/demo_files.h"
-#include "game/game_loop.h"
-#include "game/player.h"
+#include "game/spawn.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"

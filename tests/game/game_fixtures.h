@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/config.h"
+#include "game/controller.h"
 #include "game/sprites.h"
 #include "game/startup.h"
 #include "game/step.h"

@@ -15,6 +15,9 @@
 
 #include "game/demo_files.h"
 #include "game/hunters.h"
+#include "game/play_state.h"
+#include "game/spawn.h"
+#include "game/timing.h"
 #include "tests/game/game_fixtures.h"
 #include "util/profiler.h"
 
@@ -24,25 +27,6 @@ namespace {
 using testing::push_key;
 using testing::spawn_map;
 using testing::text_at;
-
-TEST(PlayOrder, MapsFollowEachOtherAndHaveTheirLevelNumbers)
-{
-    EXPECT_EQ(next_map(1), 0);
-    EXPECT_EQ(next_map(0), 2);
-    for (int map = 2; map < 49; ++map)
-        EXPECT_EQ(next_map(map), map + 1);
-    EXPECT_EQ(next_map(49), 0);
-
-    EXPECT_EQ(level_number(1), 1);
-    EXPECT_EQ(level_number(0), 2);
-    for (int map = 2; map < 50; ++map)
-        EXPECT_EQ(level_number(map), map + 1);
-
-    EXPECT_EQ(first_map_of_section(0), 1);
-    EXPECT_EQ(first_map_of_section(1), 0);
-    for (int start = 5; start < 50; start += 5)
-        EXPECT_EQ(first_map_of_section(start), start);
-}
 
 // What the scripted player does on the first running step of a life.
 // clear_and_die clears the map in a step that also loses the life.

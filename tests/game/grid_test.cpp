@@ -1,12 +1,12 @@
 // Tests of the cell grid: building it from a map, the wrapping rules and eating dots.
 #include "game/grid.h"
+#include "game/play_state.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "game/game_loop.h"
 
 namespace morvane::kelm {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/score.h"
+#include "game/play_state.h"
 #include "tests/game/game_fixtures.h"
 
 namespace morvane::kelm {

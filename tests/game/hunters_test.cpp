@@ -8,6 +8,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "game/play_state.h"
+#include "game/timing.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"
@@ -23,6 +25,20 @@ using Hunters = testing::LevelTest;
 const std::vector<std::string> open_field(int width, int height)
 {
     return std::vector<std::string>(height, std::string(width, '.'));
+}
+
+// Every hunting kind and the sprites of its picture, eyes at their first frame.
+std::vector<testing::MonsterPicture> hunter_pictures()
+{
+    std::vector<testing::MonsterPicture> pictures;
+    pictures.push_back({std::make_unique<RedTriangle>(0, 0), 11, 7, 9, 1});
+    pictures.push_back({std::make_unique<CyanTriangle>(0, 0, false), 48, 7, 9, 1});
+    pictures.push_back({std::make_unique<CyanTriangle>(0, 0, true), 49, 7, 9, 1});
+    pictures.push_back({std::make_unique<RedSlider>(0, 0, true), 45, 53, 51, 1});
+    pictures.push_back({std::make_unique<RedSlider>(0, 0, false), 44, 52, 50, 1});
+    pictures.push_back({std::make_unique<RedStar>(0, 0), 97, -1, 55, 2});
+    pictures.push_back({std::make_unique<GoldStar>(0, 0), 98, -1, 55, 2});
+    return pictures;
 }
 
 TEST_F(Hunters, PreferenceOrders)
@@ -428,26 +444,13 @@ TEST_F(Hunters, Pictures)
     build_text_grid({"..."});
     place_player(0, 0);
     testing::SpriteProbe probe;
-    struct Picture {
-        std::unique_ptr<Monster> monster;
-        int body, eyes, pupil, offset;
-    };
-    Picture pictures[] = {
-        {std::make_unique<RedTriangle>(0, 0), 11, 8, 9, 1},
-        {std::make_unique<CyanTriangle>(0, 0, false), 48, 8, 9, 1},
-        {std::make_unique<CyanTriangle>(0, 0, true), 49, 8, 9, 1},
-        {std::make_unique<RedSlider>(0, 0, true), 45, 54, 51, 1},
-        {std::make_unique<RedSlider>(0, 0, false), 44, 53, 50, 1},
-        {std::make_unique<RedStar>(0, 0), 97, -1, 55, 2},
-        {std::make_unique<GoldStar>(0, 0), 98, -1, 55, 2},
-    };
-    tick_count = 6;
-    for (const Picture& p : pictures) {
+    tick_count = 6;  // the second eye frame
+    for (const testing::MonsterPicture& p : hunter_pictures()) {
         p.monster->direction = 3;
         Canvas canvas = probe.canvas();
         p.monster->draw(canvas, 100, 100);
         // The pupil lies offset pixels to the left.
-        EXPECT_EQ(probe.sprite_at(147, 100), p.eyes >= 0 ? p.eyes : p.body) << p.body;
+        EXPECT_EQ(probe.sprite_at(147, 100), p.eyes >= 0 ? p.eyes + 1 : p.body) << p.body;
         EXPECT_EQ(probe.sprite_at(147 - p.offset, 100), p.pupil) << p.body;
         EXPECT_EQ(probe.sprite_at(100 - p.offset, 147), p.pupil) << p.body;
         if (p.eyes >= 0) {
@@ -471,16 +474,7 @@ TEST_F(Hunters, PictureLayers)
     build_text_grid({"..."});
     place_player(0, 0);
     testing::SpriteProbe probe(testing::row_sprite_file());
-    const testing::MonsterPicture pictures[] = {
-        {std::make_unique<RedTriangle>(0, 0), 11, 7, 9, 1},
-        {std::make_unique<CyanTriangle>(0, 0, false), 48, 7, 9, 1},
-        {std::make_unique<CyanTriangle>(0, 0, true), 49, 7, 9, 1},
-        {std::make_unique<RedSlider>(0, 0, true), 45, 53, 51, 1},
-        {std::make_unique<RedSlider>(0, 0, false), 44, 52, 50, 1},
-        {std::make_unique<RedStar>(0, 0), 97, -1, 55, 2},
-        {std::make_unique<GoldStar>(0, 0), 98, -1, 55, 2},
-    };
-    for (const testing::MonsterPicture& p : pictures)
+    for (const testing::MonsterPicture& p : hunter_pictures())
         testing::expect_picture_layers(probe, p, 3);
 }
 

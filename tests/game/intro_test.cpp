@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/timing.h"
 #include "game/title.h"
 #include "tests/game/game_fixtures.h"
 

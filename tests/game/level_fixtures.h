@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "game/demo.h"
-#include "game/game_loop.h"
 #include "game/grid.h"
 #include "game/maps.h"
 #include "game/objects.h"
+#include "game/play_state.h"
 #include "game/player.h"
-#include "game/score.h"
 #include "game/spawn.h"
 #include "game/step.h"
+#include "game/timing.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/hunters.h"
+#include "game/play_state.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/play_state.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"
 

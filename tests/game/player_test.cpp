@@ -9,8 +9,10 @@
 #include <map>
 
 #include "game/config.h"
-#include "game/sound.h"
 #include "game/hunters.h"
+#include "game/play_state.h"
+#include "game/sound.h"
+#include "game/timing.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/media_fixtures.h"
@@ -22,6 +24,18 @@ namespace {
 using testing::build_text_grid;
 
 constexpr int up = 1, down = 2, left = 4, right = 8;
+
+// How the player looks with power steps left: the first sprites of the body's
+// four frames and of its four facings. The last 120 steps of power blink in
+// spans of twenty.
+struct Look {
+    int power;
+    int body, facing;
+};
+const Look looks[] = {{0, 66, 69},   {600, 73, 76}, {121, 73, 76}, {120, 66, 69}, {119, 73, 76},
+                      {110, 73, 76}, {100, 73, 76}, {99, 66, 69},  {90, 66, 69},  {80, 66, 69},
+                      {79, 73, 76},  {60, 73, 76},  {59, 66, 69},  {39, 73, 76},  {20, 73, 76},
+                      {19, 66, 69},  {1, 66, 69}};
 
 class PlayerTest : public testing::LevelTest {
 protected:
@@ -382,15 +396,8 @@ TEST_F(PlayerTest, Pictures)
     EXPECT_EQ(drawn(600, 0, 8), 75);
     EXPECT_EQ(drawn(600, 2, 0), 78);
 
-    struct Blink {
-        int power;
-        bool powered;
-    };
-    const Blink blinks[] = {{121, true}, {120, false}, {119, true}, {100, true}, {99, false},
-                            {80, false}, {79, true},   {60, true},  {59, false}, {39, true},
-                            {20, true},  {19, false},  {1, false}};
-    for (const Blink& b : blinks)
-        EXPECT_EQ(drawn(b.power, 0, 0), b.powered ? 73 : 66) << b.power;
+    for (const Look& look : looks)
+        EXPECT_EQ(drawn(look.power, 0, 0), look.body) << look.power;
 
     struct Death {
         int timer, sprite;
@@ -410,12 +417,6 @@ TEST_F(PlayerTest, PictureLayers)
     build_text_grid(empty_field(8, 8));
     testing::SpriteProbe probe(testing::row_sprite_file());
     Player player(0, 0);
-    struct Look {
-        int power;
-        int body, facing;  // first sprites of the four frames and of the facings
-    };
-    const Look looks[] = {{0, 66, 69}, {600, 73, 76}, {121, 73, 76}, {110, 73, 76},
-                          {90, 66, 69}, {1, 66, 69}};
     for (const Look& look : looks) {
         for (Direction heading = 0; heading < 4; ++heading) {
             for (const int tick : {0, 3, 4, 11, 12, 15, 16}) {

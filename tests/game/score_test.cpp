@@ -11,8 +11,8 @@
 
 #include "game/config.h"
 #include "game/demo.h"
-#include "game/game_loop.h"
 #include "game/maps.h"
+#include "game/play_state.h"
 #include "game/sound.h"
 #include "tests/game/media_fixtures.h"
 

@@ -12,11 +12,9 @@
 
 #include "game/demo.h"
 #include "game/demo_files.h"
-#include "game/game_loop.h"
 #include "game/maps.h"
 #include "game/objects.h"
-#include "game/player.h"
-#include "game/score.h"
+#include "game/play_state.h"
 #include "game/spawn.h"
 #include "tests/game/level_fixtures.h"
 

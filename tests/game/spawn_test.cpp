@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "game/hunters.h"
+#include "game/play_state.h"
 #include "game/wanderers.h"
 #include "tests/game/level_fixtures.h"
 

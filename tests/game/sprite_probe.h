@@ -17,6 +17,7 @@
 #include "game/canvas.h"
 #include "game/objects.h"
 #include "game/sprites.h"
+#include "game/timing.h"
 #include "tests/game/media_fixtures.h"
 
 namespace morvane::kelm::testing {

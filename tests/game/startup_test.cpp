@@ -13,6 +13,7 @@
 #include "game/canvas.h"
 #include "game/sound.h"
 #include "game/sprites.h"
+#include "game/timing.h"
 #include "game/video.h"
 #include "tests/game/interposed_calls.h"
 #include "tests/game/media_fixtures.h"

@@ -9,7 +9,10 @@
 #include <array>
 #include <vector>
 
+#include "game/controller.h"
 #include "game/demo_files.h"
+#include "game/play_state.h"
+#include "game/timing.h"
 #include "game/wanderers.h"
 #include "tests/game/game_fixtures.h"
 

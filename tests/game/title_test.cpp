@@ -14,8 +14,9 @@
 
 #include "game/config.h"
 #include "game/demo.h"
-#include "game/game_loop.h"
+#include "game/play_state.h"
 #include "game/step.h"
+#include "game/timing.h"
 #include "tests/game/game_fixtures.h"
 
 namespace morvane::kelm {

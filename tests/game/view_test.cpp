@@ -10,6 +10,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "game/hunters.h"
+#include "game/play_state.h"
 #include "game/wanderers.h"
 #include "tests/game/game_fixtures.h"
 #include "util/profiler.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/timing.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/sprite_probe.h"
 
@@ -28,6 +29,19 @@ void build_crossing(const Ways& open)
         std::string(open.left ? "." : "#") + "." + (open.right ? "." : "#"),
         "...",
     });
+}
+
+// Every wandering kind and the sprites of its picture, eyes at their first
+// frame. The monsters draw their start directions from the demo in play.
+std::vector<testing::MonsterPicture> wanderer_pictures()
+{
+    std::vector<testing::MonsterPicture> pictures;
+    pictures.push_back({std::make_unique<BlueTriangle>(0, 0), 10, 7, 9, 1});
+    pictures.push_back({std::make_unique<PurpleTriangle>(0, 0), 13, 7, 9, 1});
+    pictures.push_back({std::make_unique<NSSlider>(0, 0), 43, 53, 51, 1});
+    pictures.push_back({std::make_unique<EWSlider>(0, 0), 42, 52, 50, 1});
+    pictures.push_back({std::make_unique<GreenStar>(0, 0), 91, -1, 55, 2});
+    return pictures;
 }
 
 // Heading up: straight 0, right 1, reverse 2, left 3.
@@ -206,25 +220,15 @@ TEST_F(Wanderers, Pictures)
 {
     build_text_grid({"..."});
     testing::SpriteProbe probe;
-    struct Picture {
-        std::unique_ptr<Monster> monster;
-        int body, eyes, pupil, offset;
-    };
     demo_.play(testing::Bytes(20, 2));
-    Picture pictures[] = {
-        {std::make_unique<BlueTriangle>(0, 0), 10, 8, 9, 1},
-        {std::make_unique<PurpleTriangle>(0, 0), 13, 8, 9, 1},
-        {std::make_unique<NSSlider>(0, 0), 43, 54, 51, 1},
-        {std::make_unique<EWSlider>(0, 0), 42, 53, 50, 1},
-        {std::make_unique<GreenStar>(0, 0), 91, -1, 55, 2},
-    };
+    const std::vector<testing::MonsterPicture> pictures = wanderer_pictures();
     tick_count = 6;  // the second eye frame
-    for (const Picture& p : pictures) {
+    for (const testing::MonsterPicture& p : pictures) {
         p.monster->direction = 2;
         Canvas canvas = probe.canvas();
         p.monster->draw(canvas, 100, 100);
         // The pupil lies offset pixels lower, over the eyes (or the body).
-        EXPECT_EQ(probe.sprite_at(100, 100), p.eyes >= 0 ? p.eyes : p.body) << p.body;
+        EXPECT_EQ(probe.sprite_at(100, 100), p.eyes >= 0 ? p.eyes + 1 : p.body) << p.body;
         EXPECT_EQ(probe.sprite_at(100, 100 + p.offset), p.pupil) << p.body;
         EXPECT_EQ(probe.sprite_at(147, 147 + p.offset), p.pupil) << p.body;
         EXPECT_EQ(probe.sprite_at(100, 148 + p.offset), -1) << p.body;
@@ -242,14 +246,7 @@ TEST_F(Wanderers, PictureLayers)
     build_text_grid({"..."});
     testing::SpriteProbe probe(testing::row_sprite_file());
     demo_.play(testing::Bytes(20, 2));
-    const testing::MonsterPicture pictures[] = {
-        {std::make_unique<BlueTriangle>(0, 0), 10, 7, 9, 1},
-        {std::make_unique<PurpleTriangle>(0, 0), 13, 7, 9, 1},
-        {std::make_unique<NSSlider>(0, 0), 43, 53, 51, 1},
-        {std::make_unique<EWSlider>(0, 0), 42, 52, 50, 1},
-        {std::make_unique<GreenStar>(0, 0), 91, -1, 55, 2},
-    };
-    for (const testing::MonsterPicture& p : pictures)
+    for (const testing::MonsterPicture& p : wanderer_pictures())
         testing::expect_picture_layers(probe, p, 1);
 }
 

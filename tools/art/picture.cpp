@@ -158,8 +158,8 @@ void shade(Picture& picture, const DistanceGrid& grid, const Shading& s) {
             const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz) / lz;
             const double light = posterise(s.ambient + (1 - s.ambient) * diffuse, s.levels);
             const double h = std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn);
-            const double spec = posterise(s.gloss * std::pow(h, 60), s.levels > 0 ? 3 : 0);
-            picture.set(x, y, mix(scaled(s.base, light), rgb(255, 255, 255), spec));
+            const double specular = posterise(s.gloss * std::pow(h, 60), s.levels > 0 ? 3 : 0);
+            picture.set(x, y, mix(scaled(s.base, light), rgb(255, 255, 255), specular));
         }
     }
 }

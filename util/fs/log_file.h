@@ -25,6 +25,8 @@ public:
     log_file(const boost::filesystem::path& file, int min_level);
     // The first alternative of the path.
     log_file(const fs::path& file, int min_level);
+    // Leaves the registry, then closes the file. Like every logger's, never throws: destroyed
+    // inside a write_line it ends the process (std::terminate).
     ~log_file() override;
 
     void write_line(int level, const std::string& line) override;
