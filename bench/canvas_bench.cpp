@@ -1,11 +1,25 @@
 // Cost of drawing one frame through the Canvas: a screen of keyed 48 x 48
-// cells, the same with the maze's black fills, and a screen of text.
+// cells, the same with the maze's black fills, a screen of text, and the game
+// view of the largest map with the shipped sprites next to a memcpy of the
+// frame's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/canvas.h"
+#include "game/game_loop.h"
+#include "game/grid.h"
+#include "game/maps.h"
+#include "game/objects.h"
+#include "game/spawn.h"
+#include "game/video.h"
+#include "game/view.h"
 #include "tests/game/media_fixtures.h"
 
 namespace {
@@ -97,5 +111,85 @@ void BM_ScreenOfText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScreenOfText);
+
+// The map with the most cells; the first of equals.
+int largest_map()
+{
+    const auto cells = [](int map) {
+        return morvane::kelm::level_width(map) * morvane::kelm::level_height(map);
+    };
+    int best = 0;
+    for (int map = 1; map < morvane::kelm::level_count; ++map) {
+        if (cells(map) > cells(best))
+            best = map;
+    }
+    return best;
+}
+
+[[noreturn]] void give_up(const char* what)
+{
+    std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+    std::abort();
+}
+
+// The game as it draws a frame: video under the dummy driver, the sprite file
+// made in the build tree loaded after the frame surface (as start-up does),
+// and the largest map spawned with all its monsters, going on.
+class GameScreen {
+public:
+    GameScreen()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0 || morvane::kelm::set_video_mode(false))
+            give_up("no video");
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(KELM_BINARY_DIR);
+        if (!morvane::kelm::load_sprites())
+            give_up("no data/kelm/graphics in " KELM_BINARY_DIR);
+        std::filesystem::current_path(previous);
+        std::srand(1);
+        morvane::kelm::current_map = largest_map();
+        morvane::kelm::build_level_grid();
+        morvane::kelm::spawn_level_objects();
+        morvane::kelm::paused = false;
+    }
+    ~GameScreen()
+    {
+        morvane::kelm::clear_objects();
+        morvane::kelm::free_level_grid();
+        morvane::kelm::free_sprites();
+        morvane::kelm::close_video();
+        SDL_Quit();
+    }
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+};
+
+void BM_GameView(benchmark::State& state)
+{
+    const GameScreen screen;
+    for (auto _ : state) {
+        Canvas canvas(morvane::kelm::get_frame_surface());
+        morvane::kelm::draw_game_view(canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("map " + std::to_string(morvane::kelm::current_map));
+}
+BENCHMARK(BM_GameView);
+
+// The peer: copying the frame's bytes from another buffer into it.
+void BM_FrameMemcpy(benchmark::State& state)
+{
+    const GameScreen screen;
+    SDL_Surface* frame = morvane::kelm::get_frame_surface();
+    const std::size_t size = std::size_t(frame->pitch) * frame->h;
+    const std::vector<unsigned char> source(size, 0x5A);
+    for (auto _ : state) {
+        std::memcpy(frame->pixels, source.data(), size);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+}
+BENCHMARK(BM_FrameMemcpy);
 
 }  // namespace

@@ -62,6 +62,35 @@ bool read_pixels(std::FILE* file, SDL_Surface* surface)
     return true;
 }
 
+// The same picture in sprite_pixel_format; frees the surface read. When the
+// new surface cannot be made the one read stays: slower to draw, the same
+// picture.
+//
+// Every kept picture gets the key colour, also one without transparent pixels:
+// no opaque pixel has that colour (each channel's low three bits are 0), so
+// nothing more is skipped. A copy between surfaces of one format without a
+// key goes through the media layer's non-temporal stores, several times slower
+// for rows of a sprite's width than its keyed copy.
+SDL_Surface* in_frame_layout(SDL_Surface* read)
+{
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, read->w, read->h, 32, sprite_pixel_format);
+    if (!kept)
+        return read;
+    const bool has_pixels = read->w > 0 && read->h > 0;
+    if (has_pixels && SDL_ConvertPixels(read->w, read->h, read->format->format, read->pixels,
+                                        read->pitch, sprite_pixel_format, kept->pixels,
+                                        kept->pitch) != 0) {
+        SDL_FreeSurface(kept);
+        return read;
+    }
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(key_colour, read->format, &r, &g, &b, &a);
+    SDL_SetColorKey(kept, SDL_TRUE, SDL_MapRGBA(kept->format, r, g, b, a));
+    SDL_SetSurfaceBlendMode(kept, SDL_BLENDMODE_NONE);
+    SDL_FreeSurface(read);
+    return kept;
+}
+
 }  // namespace
 
 SDL_Surface* sprite(int n)
@@ -115,8 +144,10 @@ bool load_sprites()
     std::FILE* file = std::fopen("data/kelm/graphics", "rb");
     if (!file)
         return false;
-    for (SDL_Surface*& entry : sprites)
-        entry = read_sprite(file);
+    for (SDL_Surface*& entry : sprites) {
+        SDL_Surface* const read = read_sprite(file);
+        entry = read ? in_frame_layout(read) : nullptr;
+    }
     std::fclose(file);
     return true;
 }

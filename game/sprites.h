@@ -18,6 +18,11 @@ constexpr int glyph_size = 16;
 // (rectangle fills still are). Tests may clear it.
 extern bool drawing_lost;
 
+// The layout the table keeps its pictures in: the frame surface's, so that
+// drawing a sprite copies its pixels as they are instead of converting each
+// one on every copy.
+constexpr Uint32 sprite_pixel_format = SDL_PIXELFORMAT_ABGR8888;
+
 // Sprite n (0 to 133), owned by the table; null when n is out of range or the
 // picture is missing. Valid until the next load_sprites or free_sprites.
 SDL_Surface* sprite(int n);
@@ -36,7 +41,9 @@ int sprite_height(int n);
 SDL_Surface* read_sprite(std::FILE* file);
 
 // Frees the table, then fills entries 0 to 133 from "data/kelm/graphics" in the
-// current working directory. Answers false, leaving the table empty, when the
+// current working directory, each read_sprite's picture moved into
+// sprite_pixel_format and keyed with its transparent colour whether or not it
+// has transparent pixels. Answers false, leaving the table empty, when the
 // file cannot be opened. Images the file does not hold whole stay null.
 bool load_sprites();
 

@@ -116,7 +116,19 @@ TEST_F(SpriteTable, LoadsAll134Images)
         EXPECT_EQ(sprite_width(n), size);
         EXPECT_EQ(sprite_height(n), size);
     }
-    EXPECT_EQ(pixel_at(sprite(133), 0, 0), 0xFF002030u);  // 134: green 4, blue 6
+    // Kept in the frame's layout, copied keyed and unblended: 134 is green 4,
+    // blue 6; the font's glyph corners are transparent.
+    EXPECT_EQ(sprite(133)->format->format, SDL_PIXELFORMAT_ABGR8888);
+    EXPECT_EQ(pixel_at(sprite(133), 0, 0), 0xFF302000u);
+    EXPECT_EQ(pixel_at(sprite(font_sprite), 15, 15), 0xFFFF00FFu);
+    for (const int n : {133, font_sprite}) {
+        Uint32 key = 0;
+        EXPECT_EQ(SDL_GetColorKey(sprite(n), &key), 0) << n;
+        EXPECT_EQ(key, 0xFFFF00FFu) << n;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetSurfaceBlendMode(sprite(n), &mode);
+        EXPECT_EQ(mode, SDL_BLENDMODE_NONE) << n;
+    }
     free_sprites();
     EXPECT_EQ(sprite(0), nullptr);
 }

@@ -144,6 +144,17 @@ TEST_F(StartUp, AFrameIsDrawnIntoTheFrameSurface)
     EXPECT_FALSE(drawing_lost);
 }
 
+TEST_F(StartUp, SpritesAreInTheFramesLayoutAlsoAfterAModeSwitch)
+{
+    dir_.write_sprites(testing::full_sprite_file());
+    dir_.write_sounds();
+    ASSERT_TRUE(start_up());
+    // The frame is made before the sprites load and made anew by Alt+Enter.
+    EXPECT_EQ(sprite(7)->format->format, get_frame_surface()->format->format);
+    ASSERT_FALSE(set_video_mode(false));
+    EXPECT_EQ(sprite(7)->format->format, get_frame_surface()->format->format);
+}
+
 TEST_F(StartUp, WithoutTheSpriteFileTheProgramRunsAndDrawsOnlyFills)
 {
     dir_.write_sounds();
