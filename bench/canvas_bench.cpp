@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "game/canvas.h"
-#include "game/game_loop.h"
 #include "game/grid.h"
 #include "game/maps.h"
 #include "game/objects.h"
+#include "game/play_state.h"
 #include "game/spawn.h"
 #include "game/video.h"
 #include "game/view.h"
