@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "game/video.h"
+
 namespace morvane::kelm {
 
 constexpr int sprite_count = 134;
@@ -21,7 +23,7 @@ extern bool drawing_lost;
 // The layout the table keeps its pictures in: the frame surface's, so that
 // drawing a sprite copies its pixels as they are instead of converting each
 // one on every copy.
-constexpr Uint32 sprite_pixel_format = SDL_PIXELFORMAT_ABGR8888;
+constexpr Uint32 sprite_pixel_format = frame_pixel_format;
 
 // Sprite n (0 to 133), owned by the table; null when n is out of range or the
 // picture is missing. Valid until the next load_sprites or free_sprites.

@@ -57,12 +57,12 @@ bool set_video_mode(bool full)
         return true;
     SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
     scale = presentation_scale_for(output_width, output_height);
-    frame_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
+    frame_texture = SDL_CreateTexture(renderer, frame_pixel_format,
                                       SDL_TEXTUREACCESS_STREAMING, frame_width, frame_height);
     if (!frame_texture)
         return true;
     frame_surface = SDL_CreateRGBSurfaceWithFormat(0, frame_width, frame_height, 32,
-                                                   SDL_PIXELFORMAT_ABGR8888);
+                                                   frame_pixel_format);
     return frame_surface == nullptr;
 }
 

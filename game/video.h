@@ -8,6 +8,8 @@ namespace morvane::kelm {
 
 constexpr int frame_width = 640;
 constexpr int frame_height = 480;
+// The frame surface's pixel layout, which the streaming texture shares.
+constexpr Uint32 frame_pixel_format = SDL_PIXELFORMAT_ABGR8888;
 
 // The current display mode: desktop full-screen when true, a 640 x 480 window
 // otherwise. True at load; inverted by the Alt+Enter switch in poll_event.
