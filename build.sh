@@ -12,7 +12,7 @@ GAME_PACKAGES="cmake ninja-build pkg-config g++ libsdl2-dev libsdl2-mixer-dev
   libboost-iostreams-dev libboost-date-time-dev liblzma-dev libsodium-dev
   libutfcpp-dev console-setup-linux gzip"
 TEST_PACKAGES="clang libclang-rt-14-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xz-utils imagemagick gettext sox xvfb xdotool"
+  libbenchmark-dev libstb-dev libssl-dev xz-utils imagemagick gettext sox xvfb xdotool"
 
 # Installs only what dpkg does not already list as installed, so a second run
 # neither touches the network nor prints anything.

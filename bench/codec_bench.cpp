@@ -1,10 +1,12 @@
-// Throughput of the Base64 and hex codecs on 1 MiB, beside memcpy of the same buffer: the ratio
-// shows how far each codec is from the memory bandwidth limit.
+// Throughput of the Base64 and hex codecs on 1 MiB, beside memcpy of the same buffer (how far
+// each codec is from the memory bandwidth limit) and beside OpenSSL's Base64 block functions.
 #include "util/base64.h"
 #include "util/hex.h"
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -54,6 +56,42 @@ void base64_decode_1mib(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(base64_decode_1mib);
+
+// OpenSSL's encoder writes one line without breaks into a buffer the caller sizes; the buffer is
+// made once, so only the coding is timed.
+void openssl_encode_1mib(benchmark::State& state)
+{
+    const std::string& source = one_mebibyte();
+    std::string text((source.size() + 2) / 3 * 4 + 1, '\0');
+    for (auto _ : state) {
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&text[0]),
+                        reinterpret_cast<const unsigned char*>(source.data()),
+                        static_cast<int>(source.size()));
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(openssl_encode_1mib);
+
+void openssl_decode_1mib(benchmark::State& state)
+{
+    const std::string& source = one_mebibyte();
+    std::string text((source.size() + 2) / 3 * 4 + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&text[0]),
+                                       reinterpret_cast<const unsigned char*>(source.data()),
+                                       static_cast<int>(source.size()));
+    std::string bytes(text.size() / 4 * 3, '\0');
+    for (auto _ : state) {
+        if (EVP_DecodeBlock(reinterpret_cast<unsigned char*>(&bytes[0]),
+                            reinterpret_cast<const unsigned char*>(text.data()), length) < 0)
+            std::abort();
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(openssl_decode_1mib);
 
 void hex_encode_1mib(benchmark::State& state)
 {

@@ -44,6 +44,8 @@ TEST(Base64, BreaksLinesAtSixtyFourCharacters)
     EXPECT_EQ(base64_encode(std::string(48, '\0')), line + "\n");
     EXPECT_EQ(base64_encode(std::string(49, '\0')), line + "\nAA==\n");
     EXPECT_EQ(base64_encode(std::string(96, '\0')), line + "\n" + line + "\n");
+    // A whole group and a short one after a full line.
+    EXPECT_EQ(base64_encode(std::string(48, '\0') + "foob"), line + "\nZm9vYg==\n");
 }
 
 TEST(Base64, DecodesLeniently)
@@ -80,6 +82,7 @@ TEST(Base64, IllegalCharactersThrowWithTheirLines)
         {"YW Jj", 39, "decode_value"},
         {"YW\tJj", 39, "decode_value"},
         {"YW.j", 39, "decode_value"},
+        {"YWJj\xC3\xA9Jj", 39, "decode_value"},  // bytes above 127 are not Base64 either
         {"YQ==YQ==", 89, "base64_decode"},
         {"YQ=\r", 89, "base64_decode"},
     };

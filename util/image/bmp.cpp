@@ -63,15 +63,6 @@ std::uint32_t read_u24(std::istream& in) {
     return value;
 }
 
-// One stored pixel of two, three or four bytes.
-std::uint32_t read_pixel(std::istream& in, std::uint32_t bytes) {
-    switch (bytes) {
-        case 2: return read_value<std::uint16_t>(in);
-        case 3: return read_u24(in);
-        default: return read_value<std::uint32_t>(in);
-    }
-}
-
 bmp_header read_header(std::istream& in) {
     bmp_header header;
     read_value<std::uint32_t>(in);  // file size
@@ -137,6 +128,31 @@ std::array<std::uint32_t, palette_capacity> read_palette(std::istream& in, std::
     for (std::uint64_t i = 0; i < count; ++i)
         palette[i] = short_entries ? read_u24(in) : read_value<std::uint32_t>(in);
     return palette;
+}
+
+// The stored pixel at `in`: `bytes` bytes, least significant first.
+template <std::uint32_t bytes>
+std::uint32_t load_pixel(const unsigned char* in) {
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < bytes; ++i)
+        value |= std::uint32_t{in[i]} << (8 * i);
+    return value;
+}
+
+// Fills the image from stored rows of `bytes`-byte pixels that begin at `rows`, `stride` bytes
+// apart, the first of them being the bottom row unless `top_down`; `colour` maps a stored value
+// to its pixel.
+template <std::uint32_t bytes, typename Colour>
+void convert_rows(const unsigned char* rows, std::size_t stride, bool top_down, bitmap& image,
+                  const Colour& colour) {
+    const std::int32_t width = image.width();
+    const std::int32_t height = image.height();
+    for (std::int32_t r = 0; r < height; ++r) {
+        const unsigned char* in = rows + stride * static_cast<std::size_t>(r);
+        std::uint32_t* const out = &image.at(0, top_down ? r : height - 1 - r);
+        for (std::int32_t x = 0; x < width; ++x, in += bytes)
+            out[x] = colour(load_pixel<bytes>(in));
+    }
 }
 
 }  // namespace
@@ -206,16 +222,33 @@ bitmap decode_bmp(const std::string& data) {
             entry = colour(entry);
     }
 
-    in.clear();
-    in.seekg(header.data_offset);
-    const std::uint32_t padding = (4 - (image.width() * pixel_bytes) % 4) % 4;
-    for (std::int32_t r = 0; r < image.height(); ++r) {
-        const std::int32_t y = header.height < 0 ? r : image.height() - 1 - r;
-        for (std::int32_t x = 0; x < image.width(); ++x) {
-            image.at(x, y) = pixel_bytes == 1 ? palette[read_value<unsigned char>(in)]
-                                              : colour(read_pixel(in, pixel_bytes));
-        }
-        in.ignore(padding);
+    // rows_present has checked that data holds every stored row, so rows are read from it
+    // directly, not through the stream.
+    const unsigned char* const stored =
+        reinterpret_cast<const unsigned char*>(data.data()) + header.data_offset;
+    const std::size_t stride = (std::size_t{pixel_bytes} * image.width() + 3) / 4 * 4;
+    const bool top_down = header.height < 0;
+    // With the usual masks a pixel's colour is its low three bytes.
+    const bool plain = masks[0] == 0x00FF0000 && masks[1] == 0x0000FF00 && masks[2] == 0x000000FF;
+    const auto low_bytes = [](std::uint32_t value) { return value & 0x00FFFFFF; };
+    switch (pixel_bytes) {
+        case 1:
+            convert_rows<1>(stored, stride, top_down, image,
+                            [&palette](std::uint32_t index) { return palette[index]; });
+            break;
+        case 2: convert_rows<2>(stored, stride, top_down, image, colour); break;
+        case 3:
+            if (plain)
+                convert_rows<3>(stored, stride, top_down, image, low_bytes);
+            else
+                convert_rows<3>(stored, stride, top_down, image, colour);
+            break;
+        default:
+            if (plain)
+                convert_rows<4>(stored, stride, top_down, image, low_bytes);
+            else
+                convert_rows<4>(stored, stride, top_down, image, colour);
+            break;
     }
     return image;
 }
