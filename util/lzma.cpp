@@ -3,9 +3,9 @@
 
 #include <lzma.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
-#include <sstream>
 
 #include "util/exception.h"
 
@@ -42,46 +42,6 @@ bool handle_lzma_return_code(lzma_ret ret) {
     }
 }
 
-constexpr std::size_t pump_buffer_size = 1024;
-
-// Runs the prepared coder from in to out until the end of the stream. Reads only while `in` is
-// good; the first short read switches to LZMA_FINISH for good, so a truncated input ends in
-// LZMA_BUF_ERROR rather than a loop. Returns early once more than max_output bytes came out.
-void lzma_pump(lzma_stream& strm, std::istream& in, std::ostream& out, std::uint64_t max_output) {
-    std::uint8_t in_buffer[pump_buffer_size];
-    std::uint8_t out_buffer[pump_buffer_size];
-    std::uint64_t produced = 0;
-    lzma_action action = LZMA_RUN;
-    strm.next_in = nullptr;
-    strm.avail_in = 0;
-    strm.next_out = out_buffer;
-    strm.avail_out = pump_buffer_size;
-    for (;;) {
-        if (strm.avail_in == 0 && in) {
-            strm.next_in = in_buffer;
-            in.read(reinterpret_cast<char*>(in_buffer), pump_buffer_size);
-            strm.avail_in = static_cast<std::size_t>(in.gcount());
-            if (!in) {
-                action = LZMA_FINISH;
-            }
-        }
-        const lzma_ret ret = lzma_code(&strm, action);
-        if (ret == LZMA_STREAM_END || strm.avail_out == 0) {
-            const std::size_t count = pump_buffer_size - strm.avail_out;
-            out.write(reinterpret_cast<const char*>(out_buffer), static_cast<std::streamsize>(count));
-            strm.next_out = out_buffer;
-            strm.avail_out = pump_buffer_size;
-            produced += count;
-            if (produced > max_output) {
-                return;
-            }
-        }
-        if (handle_lzma_return_code(ret)) {
-            return;
-        }
-    }
-}
-
 // Ends the coder on every way out once it is set up.
 class lzma_stream_guard {
 public:
@@ -94,23 +54,53 @@ private:
     lzma_stream& strm_;
 };
 
-void run_coder(lzma_stream& strm, const std::string& in, std::string& out,
-               std::uint64_t max_output) {
-    lzma_stream_guard guard(strm);
-    std::istringstream source(in);
-    std::ostringstream sink;
-    lzma_pump(strm, source, sink, max_output);
-    out = sink.str();
+// Output grows by at least this much when it has to grow.
+constexpr std::size_t min_growth = 4096;
+
+// How much shorter than its content an input of the bounded decoder may be for the content's
+// whole size to be allocated at once.
+constexpr std::size_t max_shrink_factor = 1024;
+
+// Runs the prepared coder over all of `in` and replaces out with what came out. The output is
+// written straight into its string, which starts with room for `room` bytes and doubles when full,
+// up to `limit` bytes: coding stops once it has filled `limit` bytes. The whole input is there
+// from the start, so the coder is told to finish at once, and a truncated input ends in
+// LZMA_BUF_ERROR rather than a wait for more. out keeps its old contents when this throws.
+void run_coder(lzma_stream& strm, const std::string& in, std::string& out, std::size_t room,
+               std::size_t limit) {
+    const lzma_stream_guard guard(strm);
+    strm.next_in = reinterpret_cast<const std::uint8_t*>(in.data());
+    strm.avail_in = in.size();
+    std::string result(std::min(room, limit), '\0');
+    std::size_t produced = 0;
+    for (;;) {
+        if (produced == result.size()) {
+            if (produced == limit) {
+                break;
+            }
+            const std::size_t growth = std::max(result.size(), min_growth);
+            result.resize(limit - result.size() < growth ? limit : result.size() + growth);
+        }
+        strm.next_out = reinterpret_cast<std::uint8_t*>(&result[produced]);
+        strm.avail_out = result.size() - produced;
+        const lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
+        produced = result.size() - strm.avail_out;
+        if (handle_lzma_return_code(ret)) {
+            break;
+        }
+    }
+    result.resize(produced);
+    out.swap(result);
 }
 
-void decompress(const std::string& in, std::string& out, std::uint64_t max_output) {
+void decompress(const std::string& in, std::string& out, std::size_t room, std::size_t limit) {
     lzma_stream strm = LZMA_STREAM_INIT;
     const lzma_ret ret = lzma_stream_decoder(&strm, UINT64_MAX, LZMA_CONCATENATED);
     if (ret != LZMA_OK) {
         lzma_end(&strm);
         handle_lzma_return_code(ret);
     }
-    run_coder(strm, in, out, max_output);
+    run_coder(strm, in, out, room, limit);
 }
 
 }  // namespace
@@ -122,7 +112,7 @@ void lzma_compress(const std::string& in, std::string& out) {
         lzma_end(&strm);
         handle_lzma_return_code(ret);
     }
-    run_coder(strm, in, out, std::numeric_limits<std::uint64_t>::max());
+    run_coder(strm, in, out, 0, std::numeric_limits<std::size_t>::max());
 }
 
 std::string lzma_compress(const std::string& in) {
@@ -132,7 +122,8 @@ std::string lzma_compress(const std::string& in) {
 }
 
 void lzma_decompress(const std::string& in, std::string& out) {
-    decompress(in, out, std::numeric_limits<std::uint64_t>::max());
+    // Content is hardly ever shorter than its .xz form; more room comes by doubling.
+    decompress(in, out, in.size(), std::numeric_limits<std::size_t>::max());
 }
 
 std::string lzma_decompress(const std::string& in) {
@@ -142,7 +133,18 @@ std::string lzma_decompress(const std::string& in) {
 }
 
 void lzma_decompress(const std::string& in, std::string& out, std::uint64_t max_size) {
-    decompress(in, out, max_size);
+    if (max_size >= std::numeric_limits<std::size_t>::max()) {
+        lzma_decompress(in, out);
+        return;
+    }
+    // One byte past max_size shows that the content is longer. The room for that much is made at
+    // once, so a caller who knows the size gets one allocation and no copy, unless the input
+    // would have to be more than max_shrink_factor times shorter than its content: a wrong size
+    // in damaged data must not make a small input allocate hugely.
+    const std::size_t limit = static_cast<std::size_t>(max_size) + 1;
+    const std::size_t room =
+        in.size() <= limit / max_shrink_factor ? in.size() * max_shrink_factor : limit;
+    decompress(in, out, room, limit);
 }
 
 }  // namespace morvane

@@ -20,9 +20,10 @@ void lzma_decompress(const std::string& in, std::string& out);
 std::string lzma_decompress(const std::string& in);
 
 // As lzma_decompress, but decoding stops as soon as more than max_size bytes have come out, so a
-// small hostile input cannot make it allocate without bound: out is then longer than max_size
-// (by at most 1024 bytes) and the rest of the input is not looked at. Callers that know the
-// decoded size use it and treat a longer result as an error.
+// small hostile input cannot make it allocate without bound: out then holds the first
+// max_size + 1 bytes and the rest of the input is not looked at. Callers that know the decoded
+// size use it and treat a longer result as an error; the content is then decoded straight into
+// storage of that size.
 void lzma_decompress(const std::string& in, std::string& out, std::uint64_t max_size);
 
 }  // namespace morvane

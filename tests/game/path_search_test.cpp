@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/maps.h"
 #include "tests/game/path_search_reference.h"
 
 namespace morvane::kelm {
@@ -156,41 +157,106 @@ TEST(PathSearch, AgreesWithTheWaveFormAlongTheWholeCorridor)
     }
 }
 
+struct Agreement {
+    int pairs = 0;
+    int found = 0;
+};
+
+// Compares every answer on random maps of width x height cells, few to many of
+// them walls, with the wave's, for searches from and to coordinates up to one
+// map size outside the map, so that they are wrapped.
+Agreement agree_on_random_map(std::mt19937& random, int width, int height, int searches)
+{
+    Agreement agreement;
+    const int wall_percent = int(random() % 60);
+    std::vector<unsigned char> cells(width * height);
+    for (unsigned char& cell : cells) {
+        const int roll = int(random() % 100);
+        cell = roll < wall_percent ? wall : (roll % 2 ? 1 : 0);
+    }
+    const PathGrid grid{cells.data(), width, height};
+    for (int i = 0; i < searches; ++i) {
+        const int fc = int(random() % (3 * width)) - width;
+        const int fr = int(random() % (3 * height)) - height;
+        const int tc = int(random() % (3 * width)) - width;
+        const int tr = int(random() % (3 * height)) - height;
+        const int fast = find_path_direction(grid, fc, fr, tc, tr);
+        EXPECT_EQ(fast, reference::find_path_direction(grid, fc, fr, tc, tr))
+            << width << "x" << height << " from " << fc << "," << fr << " to " << tc << ","
+            << tr;
+        ++agreement.pairs;
+        agreement.found += fast != -1;
+    }
+    return agreement;
+}
+
 // Random maps of every size up to 24 x 24 with few to many walls: every
 // answer, including unreachable targets and wall targets, matches the wave.
 TEST(PathSearch, AgreesWithTheWaveFormOnRandomMaps)
 {
     std::mt19937 random(20261214);
-    int pairs = 0;
-    int found = 0;
+    Agreement total;
     for (int map = 0; map < 120; ++map) {
         const int width = 1 + int(random() % 24);
         const int height = 1 + int(random() % 24);
-        const int wall_percent = int(random() % 60);
-        std::vector<unsigned char> cells(width * height);
-        for (unsigned char& cell : cells) {
-            const int roll = int(random() % 100);
-            cell = roll < wall_percent ? wall : (roll % 2 ? 1 : 0);
+        const Agreement agreement = agree_on_random_map(random, width, height, 30);
+        ASSERT_FALSE(HasFailure()) << "map " << map;
+        total.pairs += agreement.pairs;
+        total.found += agreement.found;
+    }
+    // The maps must exercise both outcomes.
+    EXPECT_EQ(total.pairs, 3600);
+    EXPECT_GT(total.found, total.pairs / 4);
+    EXPECT_LT(total.found, total.pairs - total.pairs / 10);
+}
+
+// Grids wider than 32 and 64 columns and taller than 64 rows are held
+// differently from the built-in maps' sizes; they answer the same as the wave.
+TEST(PathSearch, AgreesWithTheWaveFormOnWideAndTallMaps)
+{
+    const struct {
+        int width, height;
+    } sizes[] = {{33, 5}, {64, 7}, {65, 4}, {100, 3}, {128, 6}, {130, 5}, {12, 70}, {66, 66}};
+    std::mt19937 random(64);
+    Agreement total;
+    for (const auto& size : sizes) {
+        for (int map = 0; map < 3; ++map) {
+            const Agreement agreement = agree_on_random_map(random, size.width, size.height, 20);
+            ASSERT_FALSE(HasFailure()) << size.width << "x" << size.height << " map " << map;
+            total.pairs += agreement.pairs;
+            total.found += agreement.found;
+        }
+    }
+    EXPECT_GT(total.found, total.pairs / 4);
+    EXPECT_LT(total.found, total.pairs - total.pairs / 10);
+}
+
+// The maps the game plays: searches between random open cells of each answer
+// as the wave does.
+TEST(PathSearch, AgreesWithTheWaveFormOnTheBuiltInMaps)
+{
+    std::mt19937 random(50);
+    for (int map = 0; map < level_count; ++map) {
+        const int width = level_width(map);
+        const int height = level_height(map);
+        std::vector<unsigned char> cells;
+        std::vector<std::pair<int, int>> open;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                cells.push_back(level_cell_kind(map, column, row));
+                if (cells.back() != wall)
+                    open.emplace_back(column, row);
+            }
         }
         const PathGrid grid{cells.data(), width, height};
         for (int i = 0; i < 30; ++i) {
-            // Coordinates up to one map size outside it, to be wrapped.
-            const int fc = int(random() % (3 * width)) - width;
-            const int fr = int(random() % (3 * height)) - height;
-            const int tc = int(random() % (3 * width)) - width;
-            const int tr = int(random() % (3 * height)) - height;
-            const int fast = find_path_direction(grid, fc, fr, tc, tr);
-            ASSERT_EQ(fast, reference::find_path_direction(grid, fc, fr, tc, tr))
-                << width << "x" << height << " map " << map << " from " << fc << "," << fr
-                << " to " << tc << "," << tr;
-            ++pairs;
-            found += fast != -1;
+            const auto [fc, fr] = open[random() % open.size()];
+            const auto [tc, tr] = open[random() % open.size()];
+            ASSERT_EQ(find_path_direction(grid, fc, fr, tc, tr),
+                      reference::find_path_direction(grid, fc, fr, tc, tr))
+                << "map " << map << " from " << fc << "," << fr << " to " << tc << "," << tr;
         }
     }
-    // The maps must exercise both outcomes.
-    EXPECT_EQ(pairs, 3600);
-    EXPECT_GT(found, pairs / 4);
-    EXPECT_LT(found, pairs - pairs / 10);
 }
 
 TEST(PathSearch, EmptyGridHasNoPath)

@@ -103,7 +103,12 @@ TEST(Lzma, BoundedDecompressionStopsSoonAfterTheLimit) {
     lzma_decompress(packed, out, 4096);
     EXPECT_GT(out.size(), 4096u);
     EXPECT_LE(out.size(), 4096u + 1024u);
+    EXPECT_EQ(out.size(), 4097u);
     EXPECT_EQ(out, input.substr(0, out.size()));
+    // A limit far beyond what the small input holds gets no room of its size.
+    lzma_decompress(packed, out, 0xFFFFFFFFu);
+    EXPECT_EQ(out, input);
+    EXPECT_LT(out.capacity(), 4 * input.size());
 }
 
 }  // namespace
