@@ -14,8 +14,10 @@ namespace morvane::test_support {
 // ignores failures.
 class temp_dir {
 public:
-    temp_dir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelm-test-XXXXXX").string();
+    temp_dir() : temp_dir(std::filesystem::temp_directory_path()) {}
+    // The same inside parent, which must exist.
+    explicit temp_dir(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "kelm-test-XXXXXX").string();
         if (mkdtemp(&pattern[0]) == nullptr)
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path_ = pattern;
