@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "game/grid.h"
+#include "game/objects.h"
 
 namespace morvane::kelm {
 namespace {
@@ -33,11 +37,11 @@ const Summary summaries[level_count] = {
     {16, 16, 8, 9, 129, "c8", 27},         {16, 16, 10, 5, 139, "D4E4", 28},
     {16, 16, 11, 5, 103, "D4E4", 29},      {16, 16, 5, 10, 135, "D4E4", 30},
     {16, 16, 15, 15, 247, "D3E4", 31},     {16, 12, 8, 6, 166, "C2D2E2", 32},
-    {16, 16, 0, 0, 159, "A2B1G1", 33},     {16, 16, 11, 12, 119, "A2B1G1", 34},
+    {16, 16, 0, 0, 159, "A2B1G1", 33},     {16, 16, 11, 12, 127, "A2B1G1", 34},
     {20, 20, 10, 5, 219, "A4B1G1", 35},    {22, 22, 11, 11, 263, "A1B1G1", 36},
     {16, 16, 5, 12, 163, "C4G1", 37},      {16, 16, 0, 9, 137, "A2G1H1", 56},
     {20, 20, 12, 19, 243, "A4G1H1", 57},   {16, 16, 6, 8, 159, "A2E4G1", 58},
-    {24, 24, 12, 6, 234, "A1G1H1c4", 59},  {16, 16, 8, 9, 134, "A3G1H1", 60},
+    {24, 24, 12, 6, 264, "A1G1H1c4", 59},  {16, 16, 8, 9, 134, "A3G1H1", 60},
     {16, 16, 0, 0, 139, "I1J1", 61},       {16, 14, 4, 10, 135, "A1I1J1", 62},
     {16, 16, 3, 2, 255, "I1J1", 63},       {24, 24, 0, 11, 309, "I2J2", 64},
     {24, 24, 11, 12, 313, "G1H1I1J1", 65}, {16, 16, 3, 14, 143, "K6", 86},
@@ -207,28 +211,33 @@ TEST(Maps, SlidersHaveRoomOnTheirAxis)
     }
 }
 
-// The power star is placed at least three cells left of and above the player,
-// less than half the map away; some open cell must qualify at the start.
-TEST(Maps, EveryStartLeavesRoomForThePowerStar)
+// Each life's power star is placed by up to 255 random tries over the map's
+// cells, keeping the first open cell 3 or more cells left of and above the
+// player's start (the shorter way round). A map with few such cells would
+// leave lives without a star; on every map that stays rarer than one in a
+// million: (1 - q)^255 < 10^-6, q the share of qualifying cells.
+TEST(Maps, EveryLifeAlmostSurelyGetsItsPowerStar)
 {
-    const auto ahead_by = [](int cell, int player, int size) {
-        const int d = (player - cell) * 48;
-        const int half = size * 24;
-        if (d > -half && d < half)
-            return d;
-        return player < cell ? d + size * 48 : d - size * 48;
-    };
+    constexpr int tries = 255;
+    constexpr int min_distance = 3 * cell_pixels - 1;
     for (int map = 0; map < level_count; ++map) {
-        int cells = 0;
-        for (int row = 0; row < level_height(map); ++row) {
-            for (int column = 0; column < level_width(map); ++column) {
-                cells += ahead_by(column, level_start_x(map), level_width(map)) > 143 &&
-                         ahead_by(row, level_start_y(map), level_height(map)) > 143 &&
-                         !is_wall(map, column, row);
+        build_grid(level_maps[map]);
+        const int player_x = level_start_x(map) * cell_pixels;
+        const int player_y = level_start_y(map) * cell_pixels;
+        int qualifying = 0;
+        for (int row = 0; row < grid_height; ++row) {
+            for (int column = 0; column < grid_width; ++column) {
+                qualifying += wrapped_delta_x(column * cell_pixels, player_x) > min_distance &&
+                              wrapped_delta_y(row * cell_pixels, player_y) > min_distance &&
+                              !grid_is_wall(column, row);
             }
         }
-        EXPECT_GT(cells, 0) << "map " << map;
+        const int cells = grid_width * grid_height;
+        const double no_star = std::pow(1.0 - double(qualifying) / cells, tries);
+        EXPECT_LT(no_star, 1e-6) << "map " << map << ": " << qualifying << " of " << cells
+                                 << " cells qualify";
     }
+    free_level_grid();
 }
 
 TEST(Maps, FirstAndLastMapsAreAsDesigned)

@@ -15,6 +15,7 @@ namespace morvane::test_support {
 class temp_dir {
 public:
     temp_dir() : temp_dir(std::filesystem::temp_directory_path()) {}
+    // The same inside parent, which must exist.
     explicit temp_dir(const std::filesystem::path& parent) {
         std::string pattern = (parent / "kelm-test-XXXXXX").string();
         if (mkdtemp(&pattern[0]) == nullptr)
