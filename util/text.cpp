@@ -6,6 +6,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <utf8cpp/utf8.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,12 +47,16 @@ void append_hex_escape(std::string& out, unsigned char byte)
 
 // Appends well-formed UTF-8 with every control character (C0, DEL, C1) escaped byte by byte, so
 // that the text cannot drive a terminal or forge a line; a backslash is doubled so that escapes
-// stay unambiguous.
-void append_printable(std::string& out, std::string::const_iterator begin, std::string::const_iterator end)
+// stay unambiguous. Stops before a character that would end after limit; answers where it stopped.
+std::string::const_iterator append_printable(std::string& out, std::string::const_iterator begin,
+                                             std::string::const_iterator end,
+                                             std::string::const_iterator limit)
 {
     while (begin != end) {
         const std::string::const_iterator start = begin;
         const std::uint32_t code_point = utf8::unchecked::next(begin);
+        if (begin > limit)
+            return start;
         const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
         if (code_point == '\\') {
             out += "\\\\";
@@ -62,26 +67,31 @@ void append_printable(std::string& out, std::string::const_iterator begin, std::
                 append_hex_escape(out, static_cast<unsigned char>(*byte));
         }
     }
+    return end;
 }
 
-// How malformed text is shown in its log line: its first bytes, with control characters and the
-// bytes of malformed sequences written as \xNN (so the line itself is printable UTF-8), and the
-// full length after a text that had to be cut.
+// How malformed text is shown in its log line: its first bytes, at most the limit and never part
+// of a well-formed character, with control characters and the bytes of malformed sequences
+// written as \xNN (so the line itself is printable UTF-8), and the full length after a text that
+// had to be cut.
 std::string loggable_excerpt(const std::string& text)
 {
-    const bool cut = text.size() > logged_text_limit;
-    const std::string shown = cut ? text.substr(0, logged_text_limit) : text;
+    // A character that begins within the limit ends at most three bytes after it, so only this
+    // much of the text needs checking.
+    using iterator = std::string::const_iterator;
+    const iterator limit = text.begin() + std::min(text.size(), logged_text_limit);
+    const iterator end = text.begin() + std::min(text.size(), logged_text_limit + 3);
     std::string out;
-    std::string::const_iterator next = shown.begin();
-    while (next != shown.end()) {
-        const std::string::const_iterator invalid = utf8::find_invalid(next, shown.end());
-        append_printable(out, next, invalid);
-        if (invalid == shown.end())
+    iterator next = text.begin();
+    while (next < limit) {
+        const iterator invalid = utf8::find_invalid(next, end);
+        next = append_printable(out, next, invalid, limit);
+        if (next != invalid || next >= limit)
             break;
         append_hex_escape(out, static_cast<unsigned char>(*invalid));
-        next = invalid + 1;
+        ++next;
     }
-    if (cut)
+    if (text.size() > logged_text_limit)
         out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }

@@ -74,7 +74,8 @@ TEST(DecodeText, MalformedUtf8IsLoggedOnceAndKept)
 
 // Malformed text comes from outside: its log line must not carry terminal controls or a whole
 // large file. Control characters (C0, DEL, C1) and malformed bytes are escaped, a backslash is
-// doubled, well-formed characters stay, and only the first 256 bytes are shown.
+// doubled, well-formed characters stay, and only the first 256 bytes at most are shown, cut
+// between characters.
 TEST(DecodeText, MalformedTextIsLoggedEscapedAndCut)
 {
     const std::string a256(256, 'a');
@@ -89,7 +90,11 @@ TEST(DecodeText, MalformedTextIsLoggedEscapedAndCut)
          R"(\xff\x1b]0;owned\x07\x1b[2J\x09line\x0aforged\\x1b \x7f\xc2\x9b)" "\xC3\xA9"},
         {a256 + "\xFF", a256 + "... (257 bytes)"},
         {"\xFF" + a256.substr(1), R"(\xff)" + a256.substr(1)},
-        {a256.substr(1) + "\xC3\xA9\xFF", a256.substr(1) + R"(\xc3... (258 bytes))"},
+        // The cut falls before a well-formed character it would split, and within a malformed one.
+        {a256.substr(1) + "\xC3\xA9\xFF", a256.substr(1) + "... (258 bytes)"},
+        {a256.substr(2) + "\xE2\x82\xAC\xFF", a256.substr(2) + "... (258 bytes)"},
+        {a256.substr(3) + "\xE2\x82\xAC\xFF", a256.substr(3) + "\xE2\x82\xAC... (257 bytes)"},
+        {a256.substr(1) + "\xE2\x82" + a256, a256.substr(1) + R"(\xe2... (513 bytes))"},
         {"\xFF" + std::string(1 << 20, '\x1B'), R"(\xff)" + escaped_escapes + "... (1048577 bytes)"},
     };
     for (const auto& c : cases) {
