@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -114,29 +115,62 @@ std::string sync_directory(const std::string& directory)
     return synced ? std::string() : std::strerror(sync_error);
 }
 
-// Writes the bytes to a temporary file beside path, forces them to the disk,
-// renames the file over path and syncs the folder. Answers an empty text, or
-// why it failed; path is only ever replaced by the whole new file, and the
-// temporary file does not stay behind.
+// A name of its own beside path for one save in the making: path, ".new.",
+// this process's id and a count, so that no other save, in this process or in
+// another game sharing the folder, uses it.
+std::string temporary_name(const std::string& path)
+{
+    static std::atomic<unsigned long> count{0};
+    return path + ".new." + std::to_string(getpid()) + "." + std::to_string(++count);
+}
+
+// Creates a new file under a fresh temporary name beside path, trying again
+// while the name is taken already (say by a process of an earlier life with
+// the same id). Answers its descriptor, or -1 with errno set; temporary holds
+// the name.
+int create_temporary(const std::string& path, std::string& temporary)
+{
+    constexpr int attempts = 100;
+    int descriptor = -1;
+    for (int i = 0; i < attempts && descriptor < 0; ++i) {
+        temporary = temporary_name(path);
+        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST)
+            break;
+    }
+    return descriptor;
+}
+
+// Writes the bytes to a temporary file of its own beside path, forces them to
+// the disk, renames the file over path and syncs the folder. Answers an empty
+// text, or why it failed; path is only ever replaced by the whole new file,
+// and the temporary file does not stay behind.
 std::string replace_durably(const std::string& directory, const std::string& path,
                             const unsigned char* bytes, std::size_t size)
 {
-    const std::string temporary = path + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
+    std::string temporary;
+    const int descriptor = create_temporary(path, temporary);
+    if (descriptor < 0)
         return std::strerror(errno);
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        const int open_error = errno;
+        close(descriptor);
+        unlink(temporary.c_str());
+        return std::strerror(open_error);
+    }
     const bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 &&
                          fsync(fileno(file)) == 0;
     const int write_error = errno;
     const bool closed = std::fclose(file) == 0;
     const int close_error = errno;
     if (!written || !closed) {
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return std::strerror(written ? close_error : write_error);
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int rename_error = errno;
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return std::strerror(rename_error);
     }
     return sync_directory(directory);

@@ -45,11 +45,14 @@ std::string preference_directory();
 void load_config();
 
 // Writes the whole file in the version-3 layout. The bytes go to a temporary
-// file in the same directory that is renamed over the old file only when every
-// byte reached the disk, and the directory is then synced so the new name
-// survives a power cut too. Any failure, and a file the last load could not
-// read, keeps the old file and writes "Error saving config file '%s': %s\n"
-// with the path and the reason to the standard error stream.
+// file of this save's own in the same directory, "config.new.<process
+// id>.<count>", so that games sharing the folder never write into each
+// other's; it is renamed over the old file only when every byte reached the
+// disk, and the directory is then synced so the new name survives a power cut
+// too. Any failure, and a file the last load could not read, keeps the old
+// file, removes the temporary one and writes
+// "Error saving config file '%s': %s\n" with the path and the reason to the
+// standard error stream.
 void save_config();
 
 // Adds amount to one of a map's statistics. The file may hold any value, so

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +67,28 @@ protected:
     const test_support::temp_dir home_;
     std::string path_;
 };
+
+// The names in the preference directory, sorted.
+std::vector<std::string> folder_entries()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(preference_directory()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the check in a child process, so that limits it sets stay there.
+// Answers whether the check returned true.
+bool in_child(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(check() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // A full version-3 image with distinct values in every field, including bytes
 // after a name's terminator.
@@ -239,13 +265,61 @@ TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile)
     write_file(path_, original);
     load_config();
     high_scores[0].score = 123456;
-    // The temporary file cannot be created where a directory stands.
-    ASSERT_EQ(mkdir((path_ + ".new").c_str(), 0700), 0);
+    const bool reported = in_child([&] {
+        // The new file cannot grow to its size.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ::testing::internal::CaptureStderr();
+        save_config();
+        return ::testing::internal::GetCapturedStderr() ==
+               "Error saving config file '" + path_ + "': File too large\n";
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(read_bytes(path_), original);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+}
+
+TEST_F(ConfigFile, FailedRenameLeavesNoTemporaryFile)
+{
+    load_config();
+    // A directory that is not empty cannot be renamed over.
+    write_file(path_ + "/inside", "kept");
     ::testing::internal::CaptureStderr();
     save_config();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Error saving config file '" + path_ + "': Is a directory\n");
-    EXPECT_EQ(read_bytes(path_), original);
+    EXPECT_EQ(read_file(path_ + "/inside"), "kept");
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+}
+
+// Two games sharing the folder may end at once: another process's save, made
+// while this one's new file is written but not yet in place, must not take
+// that file from under it.
+TEST_F(ConfigFile, SavesOfTwoProcessesAtOnceBothLand)
+{
+    load_config();
+    bool other_saved = false;
+    ::testing::internal::CaptureStderr();
+    {
+        const testing::WatchedFsync watch([&](int) {
+            if (other_saved)
+                return;
+            other_saved = true;
+            const pid_t other = fork();
+            if (other == 0) {
+                save_config();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(other, &status, 0);
+        });
+        save_config();
+    }
+    EXPECT_TRUE(other_saved);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read_bytes(path_).size(), std::size_t(config_file_size));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
 }
 
 // The new name is forced to the disk too: after the rename, the folder
@@ -264,7 +338,7 @@ TEST_F(ConfigFile, SaveSyncsTheFolderAfterTheRename)
                 return;
             folder_synced = true;
             renamed_first = read_bytes(path_).size() == std::size_t(config_file_size) &&
-                            access((path_ + ".new").c_str(), F_OK) != 0;
+                            folder_entries() == std::vector<std::string>{"config"};
         });
         save_config();
     }
@@ -278,7 +352,7 @@ TEST_F(ConfigFile, SaveLeavesNoTemporaryFile)
     struct stat info;
     EXPECT_EQ(stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, config_file_size);
-    EXPECT_NE(stat((path_ + ".new").c_str(), &info), 0);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
 }
 
 TEST_F(ConfigFile, WithoutPreferenceDirectoryNothingIsReadOrWritten)
