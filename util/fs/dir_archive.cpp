@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <sstream>
 
 #include <SDL.h>
@@ -161,14 +163,71 @@ void back_up(const path_t& target, const path_t& backup) {
     ::unlink(copy.c_str());
 }
 
-void move_into_place(const path_t& fresh, const path_t& target) {
+// Answers whether the new file is in place.
+bool move_into_place(const path_t& fresh, const path_t& target) {
     if (::rename(fresh.c_str(), target.c_str()) == 0) {
-        return;
+        return true;
     }
     const int error_number = errno;
     if (bfs::exists(bfs::symlink_status(fresh))) {
         log_error("Error renaming '%s': %s", fresh.string(),
                   error_text("rename", fresh, target, error_number).c_str());
+    }
+    return false;
+}
+
+// Answers whether text is a number as std::to_string writes it, above 0, and sets value.
+bool read_count(const std::string& text, unsigned long long& value) {
+    if (text.empty() || text.size() > 19 || text[0] == '0') {
+        return false;
+    }
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+    }
+    value = std::stoull(text);
+    return true;
+}
+
+// The process id in leaf when it is a name that temporary_name gives beside base (a file name
+// without its directory); 0 when it is not.
+pid_t temporary_owner(const std::string& leaf, const std::string& base) {
+    const std::string stem = base + ".new.";
+    if (leaf.compare(0, stem.size(), stem) != 0) {
+        return 0;
+    }
+    const std::size_t dot = leaf.find('.', stem.size());
+    if (dot == std::string::npos) {
+        return 0;
+    }
+    unsigned long long id = 0;
+    unsigned long long count = 0;
+    if (!read_count(leaf.substr(stem.size(), dot - stem.size()), id) ||
+        !read_count(leaf.substr(dot + 1), count) ||
+        id > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) {
+        return 0;
+    }
+    return static_cast<pid_t>(id);
+}
+
+// Removes the temporary files of the target and of its backup left by processes that have ended
+// (killed half-way through a write), so they cannot pile up. Those of live processes, this one
+// included, may be in use and stay. Best effort: what cannot be listed or removed stays.
+void remove_stale_temporaries(const path_t& target, const path_t& backup) {
+    const path_t directory = target.has_parent_path() ? target.parent_path() : path_t(".");
+    const std::string target_leaf = target.filename().string();
+    const std::string backup_leaf = backup.filename().string();
+    boost::system::error_code code;
+    for (bfs::directory_iterator it(directory, code), end; !code && it != end; it.increment(code)) {
+        const std::string leaf = it->path().filename().string();
+        pid_t owner = temporary_owner(leaf, target_leaf);
+        if (owner == 0) {
+            owner = temporary_owner(leaf, backup_leaf);
+        }
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlink(it->path().c_str());
+        }
     }
 }
 
@@ -346,7 +405,9 @@ void dir_archive::write_now(const std::string& name, const std::string& data) {
         return;
     }
     back_up(target, backup);
-    move_into_place(fresh, target);
+    if (move_into_place(fresh, target)) {
+        remove_stale_temporaries(target, backup);
+    }
 }
 
 name_list dir_archive::list_directory(const path_t& directory, const std::string& prefix,

@@ -5,6 +5,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <filesystem>
@@ -208,6 +209,61 @@ TEST(DirArchiveSafeWrite, TheBackupOutlivesTheReplacedFile) {
     // The backup is a file of its own, not a second name of the new content.
     write_file(dir.file("x"), "changed in place");
     EXPECT_EQ(read_file(dir.file("x.bak")), "old");
+}
+
+// A process id that no process has any more: a child that ended and was reaped.
+pid_t dead_process_id() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The names in the directory, sorted.
+std::vector<std::string> entries(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A write killed half-way leaves its temporary file; the next write of the same name that lands
+// removes those of processes that have ended, and nothing else.
+TEST(DirArchiveSafeWrite, ALandedWriteRemovesTheTemporariesOfEndedProcesses) {
+    temp_dir dir;
+    const std::string dead = std::to_string(dead_process_id());
+    const std::string live = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {
+        "x.new." + dead + ".1", "x.new." + dead + ".12", "x.bak.new." + dead + ".3"};
+    const std::vector<std::string> kept = {
+        "x.new." + live + ".1",      "x.new." + self + ".999999999", "x.bak.new." + live + ".2",
+        "y.new." + dead + ".1",      "xx.new." + dead + ".1",        "x.new." + dead,
+        "x.new." + dead + ".1.part", "x.new.0" + dead + ".1",        "x.new." + dead + ".01",
+        "x.new." + dead + ".",       "x.new.0.1",                    "x.new.-1.1",
+        // An id past the range of process ids, which must not wrap around onto the ended one.
+        "x.new." + std::to_string((1ull << 32) + std::stoull(dead)) + ".1",
+    };
+    write_file(dir.file("x"), "old");
+    for (const std::string& name : stale) {
+        write_file(dir.file(name), "partial");
+    }
+    for (const std::string& name : kept) {
+        write_file(dir.file(name), "kept");
+    }
+    ::mkdir(dir.file("x.new." + dead + ".4").c_str(), 0700);
+    dir_archive archive(dir.path().string());
+    archive.write("x", "new");
+    archive.flush();
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"x", "x.bak", "x.new." + dead + ".4"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(read_file(dir.file("x")), "new");
 }
 
 }  // namespace
