@@ -95,8 +95,19 @@ int make_temporary(const path_t& base, path_t& name, Make make) {
     return error;
 }
 
-// Writes the data to a new file of its own beside the target, completely or not at all: a failed
-// write, sync or close removes it again. Answers its name, or the empty path when it failed.
+// Gives the open new file the permission bits of the target (of the file it links to) when there
+// is one, so that a private file stays private. Answers whether that worked or was not needed.
+bool take_permissions(int fd, const path_t& target) {
+    struct stat info;
+    if (::stat(target.c_str(), &info) != 0) {
+        return true;  // a first write keeps the usual permissions
+    }
+    return ::fchmod(fd, info.st_mode & 0777) == 0;
+}
+
+// Writes the data to a new file of its own beside the target, with the target's permission bits,
+// completely or not at all: a failed write, sync or close removes it again. Answers its name, or
+// the empty path when it failed.
 path_t write_new_file(const path_t& target, const std::string& data) {
     path_t fresh;
     int fd = -1;
@@ -108,7 +119,7 @@ path_t write_new_file(const path_t& target, const std::string& data) {
         log_formatted(3, "Failed to open file '%s' for writing.", fresh.string());
         return path_t();
     }
-    bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+    bool ok = take_permissions(fd, target) && write_all(fd, data) && ::fsync(fd) == 0;
     if (::close(fd) != 0) {
         ok = false;
     }

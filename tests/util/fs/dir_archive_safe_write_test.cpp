@@ -266,5 +266,37 @@ TEST(DirArchiveSafeWrite, ALandedWriteRemovesTheTemporariesOfEndedProcesses) {
     EXPECT_EQ(read_file(dir.file("x")), "new");
 }
 
+// A replaced file keeps who may read it: the new file takes the old one's permission bits, and a
+// first write the usual ones (0666 less the umask).
+TEST(DirArchiveSafeWrite, TheReplacedFileKeepsItsPermissions) {
+    const struct {
+        const char* what;
+        mode_t before;  // 0 for no file yet
+        mode_t after;
+    } cases[] = {
+        {"private", 0600, 0600},
+        {"group-readable", 0640, 0640},
+        {"executable", 0755, 0755},
+        {"new", 0, 0644},
+    };
+    const mode_t usual_mask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        if (c.before != 0) {
+            write_file(dir.file("x"), "old");
+            ::chmod(dir.file("x").c_str(), c.before);
+        }
+        dir_archive archive(dir.path().string());
+        archive.write("x", "new");
+        archive.flush();
+        struct stat info;
+        ASSERT_EQ(::stat(dir.file("x").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(read_file(dir.file("x")), "new");
+    }
+    ::umask(usual_mask);
+}
+
 }  // namespace
 }  // namespace morvane
