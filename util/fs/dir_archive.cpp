@@ -187,6 +187,29 @@ bool move_into_place(const path_t& fresh, const path_t& target) {
     return false;
 }
 
+// The folder that holds the target.
+path_t folder_of(const path_t& target) {
+    return target.has_parent_path() ? target.parent_path() : path_t(".");
+}
+
+// Forces the folder's entries to the disk, so that the file just renamed into it keeps its new
+// content after a power cut.
+void sync_folder(const path_t& target) {
+    const path_t folder = folder_of(target);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error_number = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0) {
+            error_number = errno;
+        }
+        ::close(fd);
+    }
+    if (error_number != 0) {
+        log_error("Error syncing the folder of '%s': %s", target.string(),
+                  error_text("fsync", folder, path_t(), error_number).c_str());
+    }
+}
+
 // Answers whether text is a number as std::to_string writes it, above 0, and sets value.
 bool read_count(const std::string& text, unsigned long long& value) {
     if (text.empty() || text.size() > 19 || text[0] == '0') {
@@ -226,7 +249,7 @@ pid_t temporary_owner(const std::string& leaf, const std::string& base) {
 // (killed half-way through a write), so they cannot pile up. Those of live processes, this one
 // included, may be in use and stay. Best effort: what cannot be listed or removed stays.
 void remove_stale_temporaries(const path_t& target, const path_t& backup) {
-    const path_t directory = target.has_parent_path() ? target.parent_path() : path_t(".");
+    const path_t directory = folder_of(target);
     const std::string target_leaf = target.filename().string();
     const std::string backup_leaf = backup.filename().string();
     boost::system::error_code code;
@@ -417,6 +440,7 @@ void dir_archive::write_now(const std::string& name, const std::string& data) {
     }
     back_up(target, backup);
     if (move_into_place(fresh, target)) {
+        sync_folder(target);
         remove_stale_temporaries(target, backup);
     }
 }

@@ -19,6 +19,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/util/fs/interposed_fsync.h"
 
 namespace morvane {
 namespace {
@@ -296,6 +297,52 @@ TEST(DirArchiveSafeWrite, TheReplacedFileKeepsItsPermissions) {
         EXPECT_EQ(read_file(dir.file("x")), "new");
     }
     ::umask(usual_mask);
+}
+
+// Whether the descriptor is open on the file that info describes.
+bool same_file(int descriptor, const struct stat& info) {
+    struct stat opened;
+    return ::fstat(descriptor, &opened) == 0 && opened.st_dev == info.st_dev &&
+           opened.st_ino == info.st_ino;
+}
+
+// The new name is forced to the disk too: once the file is in place, its folder is synced. When
+// that fails, the write is in place all the same and the failure is logged.
+TEST(DirArchiveSafeWrite, TheFolderIsSyncedOnceTheFileIsInPlace) {
+    for (const int failure : {0, EIO}) {
+        SCOPED_TRACE(failure);
+        temp_dir dir;
+        write_file(dir.file("sub/x"), "old");
+        struct stat folder;
+        ASSERT_EQ(::stat(dir.file("sub").c_str(), &folder), 0);
+        log_capture log;
+        bool synced = false;
+        bool in_place_first = false;
+        {
+            const fs_test::watched_fsync watch([&](int descriptor) {
+                if (!same_file(descriptor, folder)) {
+                    return 0;
+                }
+                synced = true;
+                in_place_first = read_file(dir.file("sub/x")) == "new";
+                return failure;
+            });
+            dir_archive archive(dir.path().string());
+            archive.write("sub/x", "new");
+            archive.flush();
+        }
+        EXPECT_TRUE(synced);
+        EXPECT_TRUE(in_place_first);
+        EXPECT_EQ(read_file(dir.file("sub/x")), "new");
+        const std::vector<std::string> errors = log.messages(3);
+        if (failure == 0) {
+            EXPECT_EQ(errors, std::vector<std::string>());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string start = "Error syncing the folder of '" + dir.file("sub/x") + "': ";
+        EXPECT_EQ(errors[0].rfind(start, 0), 0u) << errors[0];
+    }
 }
 
 }  // namespace
