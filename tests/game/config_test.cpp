@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/interposed_calls.h"
+#include "tests/support/interposed_fsync.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 
@@ -302,9 +302,9 @@ TEST_F(ConfigFile, SavesOfTwoProcessesAtOnceBothLand)
     bool other_saved = false;
     ::testing::internal::CaptureStderr();
     {
-        const testing::WatchedFsync watch([&](int) {
+        const test_support::watched_fsync watch([&](int) {
             if (other_saved)
-                return;
+                return 0;
             other_saved = true;
             const pid_t other = fork();
             if (other == 0) {
@@ -313,6 +313,7 @@ TEST_F(ConfigFile, SavesOfTwoProcessesAtOnceBothLand)
             }
             int status = 0;
             waitpid(other, &status, 0);
+            return 0;
         });
         save_config();
     }
@@ -331,14 +332,15 @@ TEST_F(ConfigFile, SaveSyncsTheFolderAfterTheRename)
     bool folder_synced = false;
     bool renamed_first = false;
     {
-        const testing::WatchedFsync watch([&](int descriptor) {
+        const test_support::watched_fsync watch([&](int descriptor) {
             struct stat synced;
             if (fstat(descriptor, &synced) != 0 || synced.st_ino != folder.st_ino ||
                 synced.st_dev != folder.st_dev)
-                return;
+                return 0;
             folder_synced = true;
             renamed_first = read_bytes(path_).size() == std::size_t(config_file_size) &&
                             folder_entries() == std::vector<std::string>{"config"};
+            return 0;
         });
         save_config();
     }

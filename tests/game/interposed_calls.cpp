@@ -1,19 +1,16 @@
-// The interposed fsync and SDL_CreateWindowAndRenderer: definitions in the
-// test program win over the shared libraries' for the game code linked into
+// The interposed SDL_CreateWindowAndRenderer: a definition in the test
+// program wins over the shared library's for the game code linked into
 // it, and dlsym (RTLD_NEXT) finds the library's own to hand the call on.
 #include "tests/game/interposed_calls.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <utility>
 
 namespace morvane::kelm::testing {
 namespace {
 
-std::function<void(int)> fsync_watch;
 int windows_to_fail = 0;
 
 // The library's own definition of the named function; the program cannot go
@@ -29,16 +26,6 @@ Function* next_definition(const char* name)
 
 }  // namespace
 
-WatchedFsync::WatchedFsync(std::function<void(int)> watch)
-{
-    fsync_watch = std::move(watch);
-}
-
-WatchedFsync::~WatchedFsync()
-{
-    fsync_watch = nullptr;
-}
-
 FailingWindows::FailingWindows(int count)
 {
     windows_to_fail = count;
@@ -51,17 +38,8 @@ FailingWindows::~FailingWindows()
 
 }  // namespace morvane::kelm::testing
 
-using morvane::kelm::testing::fsync_watch;
 using morvane::kelm::testing::next_definition;
 using morvane::kelm::testing::windows_to_fail;
-
-extern "C" int fsync(int descriptor)
-{
-    static const auto real = next_definition<int(int)>("fsync");
-    if (fsync_watch)
-        fsync_watch(descriptor);
-    return real(descriptor);
-}
 
 extern "C" int SDL_CreateWindowAndRenderer(int width, int height, Uint32 flags,
                                            SDL_Window** window, SDL_Renderer** renderer)

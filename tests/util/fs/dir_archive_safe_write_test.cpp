@@ -19,7 +19,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
-#include "tests/util/fs/interposed_fsync.h"
+#include "tests/support/interposed_fsync.h"
 
 namespace morvane {
 namespace {
@@ -319,7 +319,7 @@ TEST(DirArchiveSafeWrite, TheFolderIsSyncedOnceTheFileIsInPlace) {
         bool synced = false;
         bool in_place_first = false;
         {
-            const fs_test::watched_fsync watch([&](int descriptor) {
+            const test_support::watched_fsync watch([&](int descriptor) {
                 if (!same_file(descriptor, folder)) {
                     return 0;
                 }

@@ -1,6 +1,6 @@
-// The interposed fsync: a definition in the test program wins over the C library's for the engine
-// code linked into it, and dlsym (RTLD_NEXT) finds the library's own to hand the call on.
-#include "tests/util/fs/interposed_fsync.h"
+// The interposed fsync: a definition in the test program wins over the C library's for the code
+// linked into it, and dlsym (RTLD_NEXT) finds the library's own to hand the call on.
+#include "tests/support/interposed_fsync.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace morvane::fs_test {
+namespace morvane::test_support {
 namespace {
 
 std::function<int(int)> fsync_watch;
@@ -24,7 +24,7 @@ watched_fsync::~watched_fsync() {
     fsync_watch = nullptr;
 }
 
-}  // namespace morvane::fs_test
+}  // namespace morvane::test_support
 
 extern "C" int fsync(int descriptor) {
     using function = int(int);
@@ -32,8 +32,8 @@ extern "C" int fsync(int descriptor) {
     if (real == nullptr) {
         std::abort();  // the program cannot go on without it
     }
-    if (morvane::fs_test::fsync_watch) {
-        const int error = morvane::fs_test::fsync_watch(descriptor);
+    if (morvane::test_support::fsync_watch) {
+        const int error = morvane::test_support::fsync_watch(descriptor);
         if (error != 0) {
             errno = error;
             return -1;
