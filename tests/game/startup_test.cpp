@@ -78,6 +78,23 @@ protected:
         return key;
     }
 
+    // A death test's child ends by exit, which skips the fixture's destructor:
+    // its directory goes at exit instead, after the child says whether
+    // shut_down ran, when asked to.
+    void remove_directory_at_exit(bool report_shut_down = false)
+    {
+        static std::filesystem::path child_dir;
+        static bool report;
+        child_dir = dir_.path();
+        report = report_shut_down;
+        std::atexit([] {
+            if (report && !sdl_is_initialised())
+                std::fputs("shut down\n", stderr);
+            std::error_code ignored;
+            std::filesystem::remove_all(child_dir, ignored);
+        });
+    }
+
     testing::TempWorkDir dir_;
     std::string error_;
 };
@@ -268,16 +285,7 @@ TEST_F(StartUp, ASwitchThatCanMakeNoWindowEndsTheProgramAsAFailedStartUp)
     ASSERT_TRUE(start_up());
     EXPECT_EXIT(
         {
-            // The child's exit skips the fixture's destructor: its directory
-            // goes at exit, after saying whether shut_down ran.
-            static std::filesystem::path child_dir;
-            child_dir = dir_.path();
-            std::atexit([] {
-                if (!sdl_is_initialised())
-                    std::fputs("shut down\n", stderr);
-                std::error_code ignored;
-                std::filesystem::remove_all(child_dir, ignored);
-            });
+            remove_directory_at_exit(true);
             const testing::FailingWindows fail(2);
             SDL_Event event = alt_return(KMOD_LALT);
             SDL_PushEvent(&event);
@@ -295,14 +303,7 @@ TEST_F(StartUp, ClosingTheWindowEndsTheProcessWithCodeZero)
     ASSERT_TRUE(start_up());
     EXPECT_EXIT(
         {
-            // This style runs the test again in a child process, whose exit
-            // skips the fixture's destructor: its own directory goes at exit.
-            static std::filesystem::path child_dir;
-            child_dir = dir_.path();
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(child_dir, ignored);
-            });
+            remove_directory_at_exit();
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
