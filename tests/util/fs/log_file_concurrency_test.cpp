@@ -91,8 +91,10 @@ TEST(LogFileConcurrency, BuiltAndDestroyedWhileOthersLog) {
         while (logged < 20)
             std::this_thread::yield();
         sink = std::make_unique<log_file>(name, 0);  // while the threads log
+        // Each thread may count one line it logged before the sink came, so
+        // 50 lines in the file take 50 counts beyond those.
         const int before = logged;
-        while (logged < before + 50)
+        while (logged < before + thread_count + 50)
             std::this_thread::yield();
         sink.reset();  // while the threads go on logging
         const int after = logged;
