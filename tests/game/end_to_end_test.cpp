@@ -138,7 +138,9 @@ bool eventually(std::chrono::seconds timeout, Condition condition)
 }
 
 // An X server of its own, 640 x 480, so the game's desktop full-screen window
-// shows the frame unscaled.
+// shows the frame unscaled. It never resets: by default the server resets each
+// time its last client leaves and refuses connections while it does, so the
+// game, starting while an xdotool poll has just left, could find no display.
 class VirtualDisplay {
 public:
     VirtualDisplay() : log_(dir_.path() / "xvfb.log")
@@ -148,7 +150,7 @@ public:
             return;
         server_ = std::make_unique<Process>(
             std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "640x480x24", "-nolisten", "tcp"},
+                                     "640x480x24", "-nolisten", "tcp", "-noreset"},
             dir_.path(), std::map<std::string, std::string>{}, log_);
         close(fds[1]);
         // Xvfb writes the display number it found free once it accepts clients.
