@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
+
+#include "util/temporary_name.h"
 
 namespace morvane::kelm {
 
@@ -115,29 +116,16 @@ std::string sync_directory(const std::string& directory)
     return synced ? std::string() : std::strerror(sync_error);
 }
 
-// A name of its own beside path for one save in the making: path, ".new.",
-// this process's id and a count, so that no other save, in this process or in
-// another game sharing the folder, uses it.
-std::string temporary_name(const std::string& path)
-{
-    static std::atomic<unsigned long> count{0};
-    return path + ".new." + std::to_string(getpid()) + "." + std::to_string(++count);
-}
-
-// Creates a new file under a fresh temporary name beside path, trying again
-// while the name is taken already (say by a process of an earlier life with
-// the same id). Answers its descriptor, or -1 with errno set; temporary holds
-// the name.
+// Creates a new file under a temporary name of its own beside path, so that no
+// other game sharing the folder writes to it. Answers its descriptor, or -1
+// with errno set; temporary holds the name.
 int create_temporary(const std::string& path, std::string& temporary)
 {
-    constexpr int attempts = 100;
     int descriptor = -1;
-    for (int i = 0; i < attempts && descriptor < 0; ++i) {
-        temporary = temporary_name(path);
-        descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST)
-            break;
-    }
+    make_temporary(path, temporary, [&descriptor](const std::string& tried) {
+        descriptor = open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return descriptor < 0 ? errno : 0;
+    });
     return descriptor;
 }
 

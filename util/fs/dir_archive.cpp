@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
 #include <sstream>
 
 #include <SDL.h>
@@ -22,6 +20,7 @@
 #include "util/fs/generic_stream.h"
 #include "util/fs/sdl_rw_device.h"
 #include "util/log.h"
+#include "util/temporary_name.h"
 
 namespace morvane {
 namespace fs {
@@ -74,27 +73,6 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-// A name of its own beside base for one file in the making: base, ".new.", this process's id and a
-// count, so that no other archive over the same folder, in this process or another, uses it.
-path_t temporary_name(const path_t& base) {
-    static std::atomic<unsigned long> count{0};
-    return path_t(base.native() + ".new." + std::to_string(::getpid()) + "." + std::to_string(++count));
-}
-
-// Calls make (which answers 0 or an errno) with fresh temporary names beside base until one is
-// not taken already, say by a process of an earlier life with the same id. Answers make's last
-// answer; name holds the last name tried.
-template <typename Make>
-int make_temporary(const path_t& base, path_t& name, Make make) {
-    constexpr int attempts = 100;
-    int error = EEXIST;
-    for (int i = 0; i < attempts && error == EEXIST; ++i) {
-        name = temporary_name(base);
-        error = make(name);
-    }
-    return error;
-}
-
 // Gives the open new file the permission bits of the target (of the file it links to) when there
 // is one, so that a private file stays private. Answers whether that worked or was not needed.
 bool take_permissions(int fd, const path_t& target) {
@@ -109,12 +87,13 @@ bool take_permissions(int fd, const path_t& target) {
 // completely or not at all: a failed write, sync or close removes it again. Answers its name, or
 // the empty path when it failed.
 path_t write_new_file(const path_t& target, const std::string& data) {
-    path_t fresh;
+    std::string name;
     int fd = -1;
-    make_temporary(target, fresh, [&fd](const path_t& name) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    make_temporary(target.native(), name, [&fd](const std::string& tried) {
+        fd = ::open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         return fd < 0 ? errno : 0;
     });
+    const path_t fresh(name);
     if (fd < 0) {
         log_formatted(3, "Failed to open file '%s' for writing.", fresh.string());
         return path_t();
@@ -139,23 +118,24 @@ void back_up(const path_t& target, const path_t& backup) {
     if (::lstat(target.c_str(), &info) != 0) {
         return;  // the first write of a file has nothing to keep
     }
-    path_t copy;
+    std::string copy_name;
     const char* operation = "link";
-    int error = make_temporary(backup, copy, [&target](const path_t& name) {
-        return ::link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+    int error = make_temporary(backup.native(), copy_name, [&target](const std::string& tried) {
+        return ::link(target.c_str(), tried.c_str()) == 0 ? 0 : errno;
     });
     if (error != 0 && error != ENOENT) {
         // No hard links on this file system (or for this kind of file): copy instead.
         operation = "copy_file";
-        error = make_temporary(backup, copy, [&target](const path_t& name) {
+        error = make_temporary(backup.native(), copy_name, [&target](const std::string& tried) {
             boost::system::error_code code;
-            bfs::copy_file(target, name, bfs::copy_options::none, code);
+            bfs::copy_file(target, path_t(tried), bfs::copy_options::none, code);
             return code.value();
         });
         if (error != 0 && error != EEXIST) {
-            ::unlink(copy.c_str());  // a copy that broke off half-way
+            ::unlink(copy_name.c_str());  // a copy that broke off half-way
         }
     }
+    const path_t copy(copy_name);
     if (error == ENOENT) {
         return;  // the target went away meanwhile: nothing to keep
     }
@@ -210,41 +190,6 @@ void sync_folder(const path_t& target) {
     }
 }
 
-// Answers whether text is a number as std::to_string writes it, above 0, and sets value.
-bool read_count(const std::string& text, unsigned long long& value) {
-    if (text.empty() || text.size() > 19 || text[0] == '0') {
-        return false;
-    }
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') {
-            return false;
-        }
-    }
-    value = std::stoull(text);
-    return true;
-}
-
-// The process id in leaf when it is a name that temporary_name gives beside base (a file name
-// without its directory); 0 when it is not.
-pid_t temporary_owner(const std::string& leaf, const std::string& base) {
-    const std::string stem = base + ".new.";
-    if (leaf.compare(0, stem.size(), stem) != 0) {
-        return 0;
-    }
-    const std::size_t dot = leaf.find('.', stem.size());
-    if (dot == std::string::npos) {
-        return 0;
-    }
-    unsigned long long id = 0;
-    unsigned long long count = 0;
-    if (!read_count(leaf.substr(stem.size(), dot - stem.size()), id) ||
-        !read_count(leaf.substr(dot + 1), count) ||
-        id > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) {
-        return 0;
-    }
-    return static_cast<pid_t>(id);
-}
-
 // Removes the temporary files of the target and of its backup left by processes that have ended
 // (killed half-way through a write), so they cannot pile up. Those of live processes, this one
 // included, may be in use and stay. Best effort: what cannot be listed or removed stays.
@@ -255,9 +200,9 @@ void remove_stale_temporaries(const path_t& target, const path_t& backup) {
     boost::system::error_code code;
     for (bfs::directory_iterator it(directory, code), end; !code && it != end; it.increment(code)) {
         const std::string leaf = it->path().filename().string();
-        pid_t owner = temporary_owner(leaf, target_leaf);
+        pid_t owner = temporary_name_owner(leaf, target_leaf);
         if (owner == 0) {
-            owner = temporary_owner(leaf, backup_leaf);
+            owner = temporary_name_owner(leaf, backup_leaf);
         }
         if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
             ::unlink(it->path().c_str());
