@@ -55,7 +55,9 @@ public:
 };
 
 struct Frame {
-    Frame() : surface(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888)) {}
+    Frame()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, morvane::kelm::frame_width, morvane::kelm::frame_height, 32,
+                                                 morvane::kelm::frame_pixel_format)) {}
     ~Frame() { SDL_FreeSurface(surface); }
     SDL_Surface* surface;
 };

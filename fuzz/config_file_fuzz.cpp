@@ -3,14 +3,11 @@
 // score, the section menu built from the highest map, points added to every
 // map's statistics. Saving and loading again must give back the same values.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "game/config.h"
 #include "game/high_scores.h"
@@ -28,35 +25,14 @@ namespace {
 
 using namespace morvane::kelm;
 
-// A full sprite table, so the table's text is really drawn instead of
-// stopping at the first missing picture: the test font, whose glyphs the
-// file's names choose, and 1 x 1 pictures for everything else. The box and
-// the menu are drawn call by call as ever, but their pixels, which no input
-// changes, would otherwise take most of each input's time.
-std::string sprite_file()
-{
-    std::string bytes;
-    for (int n = 0; n < sprite_count; ++n) {
-        bytes += testing::image_bytes(n == font_sprite ? testing::test_font()
-                                                       : testing::plain_image(1, 1, n + 1));
-    }
-    return bytes;
-}
-
-// Where the preference directory goes: in memory where the system has a
-// tmpfs for it, since every input is saved with the game's own durable save,
-// and its syncs to a disk would take most of each input's time.
-std::filesystem::path home_parent()
-{
-    std::error_code ignored;
-    if (std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK) == 0)
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
-
-// A preference directory of its own, and the sprite table.
+// A preference directory of its own, in memory where the system has a tmpfs
+// for it, since every input is saved with the game's own durable save and its
+// syncs to a disk would take most of each input's time. A full sprite table,
+// so the table's text is really drawn instead of stopping at the first
+// missing picture: the test font, whose glyphs the file's names choose, and
+// 1 x 1 pictures for everything else, whose pixels no input changes.
 struct Setup {
-    morvane::test_support::temp_dir home{home_parent()};
+    morvane::test_support::temp_dir home{morvane::test_support::memory_temp_directory()};
     std::string config;
     SDL_Surface* frame;
 
@@ -66,11 +42,11 @@ struct Setup {
         config = preference_directory() + "/config";
         {
             const testing::TempWorkDir work;
-            work.write_sprites(sprite_file());
+            work.write_sprites(testing::full_sprite_file(1));
             load_sprites();
         }
         frame = SDL_CreateRGBSurfaceWithFormat(0, frame_width, frame_height, 32,
-                                               SDL_PIXELFORMAT_ARGB8888);
+                                               frame_pixel_format);
     }
 };
 

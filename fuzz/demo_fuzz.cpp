@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "game/demo.h"
 #include "game/demo_files.h"
@@ -31,47 +30,23 @@ using namespace morvane::kelm;
 // kept the target far below a thousand inputs a second.
 constexpr int step_cap = 250;
 
-// Where every input is written as "data/kelm/demo0": in memory where the
-// system offers a memory file system, since a file rewritten on a disk file
-// system is written out to the disk on closing, and that write (with making
-// and removing a directory per input) cost more than playing most inputs.
-std::filesystem::path demo_parent_dir()
-{
-    std::error_code error;
-    const std::filesystem::path memory = "/dev/shm";
-    if (std::filesystem::is_directory(memory, error))
-        return memory;
-    return std::filesystem::temp_directory_path();
-}
-
-// The game's 134 pictures as 2 x 2 squares, with the test font: the frame
-// goes through every drawing call of the view, while copying full-size
-// pictures would cost more than the steps of most inputs.
-std::string small_sprite_file()
-{
-    std::string bytes;
-    for (int n = 0; n < sprite_count; ++n) {
-        const testing::TestImage image = n == font_sprite
-                                             ? testing::test_font()
-                                             : testing::plain_image(2, 2, std::uint16_t(n + 1));
-        bytes += testing::image_bytes(image);
-    }
-    return bytes;
-}
-
 // Made once for the whole run: the sprite table, so the final frame draws the
-// level's objects wherever the bytes put them, and the demo directory.
+// level's objects wherever the bytes put them (2 x 2 pictures and the test
+// font: every drawing call runs without the copying of full-size pictures),
+// and the directory every input is written to as "data/kelm/demo0", in memory
+// where the system offers it, since a file rewritten on a disk is written out
+// on closing, which cost more than playing most inputs.
 struct Setup {
-    morvane::test_support::temp_dir demo_dir{demo_parent_dir()};
+    morvane::test_support::temp_dir demo_dir{morvane::test_support::memory_temp_directory()};
     SDL_Surface* frame;
 
     Setup()
     {
         const testing::TempWorkDir work;
-        work.write_sprites(small_sprite_file());
+        work.write_sprites(testing::full_sprite_file(2));
         load_sprites();
         frame = SDL_CreateRGBSurfaceWithFormat(0, frame_width, frame_height, 32,
-                                               SDL_PIXELFORMAT_ARGB8888);
+                                               frame_pixel_format);
     }
 };
 

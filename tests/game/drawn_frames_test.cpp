@@ -9,6 +9,7 @@
 #include "game/canvas.h"
 #include "game/hunters.h"
 #include "game/sprites.h"
+#include "game/video.h"
 #include "game/view.h"
 #include "tests/game/level_fixtures.h"
 #include "tests/game/surface.h"
@@ -70,7 +71,7 @@ protected:
     }
 
     const testing::Surface frame_{
-        SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ABGR8888)};
+        SDL_CreateRGBSurfaceWithFormat(0, frame_width, frame_height, 32, frame_pixel_format)};
 };
 
 struct ViewCase {

@@ -62,12 +62,13 @@ inline TestImage test_font()
 }
 
 // A full table of 134 images: 2 is test_font (), every other image n is a
-// 48 x 48 square of the value n + 1.
-inline std::string full_sprite_file()
+// side x side square of the value n + 1. Fuzz targets take small squares, so
+// that every drawing call still runs without the pixel work of full pictures.
+inline std::string full_sprite_file(int side = 48)
 {
     std::string bytes;
     for (int n = 0; n < 134; ++n)
-        bytes += image_bytes(n == 2 ? test_font() : plain_image(48, 48, std::uint16_t(n + 1)));
+        bytes += image_bytes(n == 2 ? test_font() : plain_image(side, side, std::uint16_t(n + 1)));
     return bytes;
 }
 

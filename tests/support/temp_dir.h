@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +10,16 @@
 #include <system_error>
 
 namespace morvane::test_support {
+
+// A parent for temporary directories held in memory: /dev/shm where it is a writable directory,
+// else the system's temporary directory. For fuzz targets, whose files would otherwise reach the
+// disk on every input.
+inline std::filesystem::path memory_temp_directory() {
+    std::error_code ignored;
+    if (std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
 // Made at construction, under the system's temporary directory or the given parent (throws
 // std::system_error when it cannot be); removal at destruction ignores failures.
