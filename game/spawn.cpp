@@ -16,7 +16,6 @@ namespace morvane::kelm {
 
 namespace {
 
-constexpr int power_star_tries = 255;
 // Three cells less one pixel: the star starts 3 or more cells away.
 constexpr int power_star_min_distance = 143;
 
@@ -53,14 +52,6 @@ Monster* make_monster(int code, int column, int row)
     }
 }
 
-bool star_cell_qualifies(int column, int row)
-{
-    const Object& player = player_object();
-    return wrapped_delta_x(column * cell_pixels, player.x) > power_star_min_distance &&
-           wrapped_delta_y(row * cell_pixels, player.y) > power_star_min_distance &&
-           !grid_is_wall(column, row);
-}
-
 void replay_bonus_star()
 {
     const int column = demo_read_byte();
@@ -71,6 +62,14 @@ void replay_bonus_star()
 }
 
 }  // namespace
+
+bool power_star_may_start_at(int column, int row)
+{
+    const Object& player = player_object();
+    return wrapped_delta_x(column * cell_pixels, player.x) > power_star_min_distance &&
+           wrapped_delta_y(row * cell_pixels, player.y) > power_star_min_distance &&
+           !grid_is_wall(column, row);
+}
 
 void spawn_level_objects()
 {
@@ -110,7 +109,7 @@ void place_bonus_star(const LevelMap& map)
         int column = std::rand() % width;
         int row = std::rand() % height;
         wrap_cell_position(column, row);
-        if (!star_cell_qualifies(column, row))
+        if (!power_star_may_start_at(column, row))
             continue;
         demo_write_byte(column);
         demo_write_byte(row);

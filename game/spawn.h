@@ -22,6 +22,14 @@ void spawn_level_objects();
 // The same for any map (a seam for tests); the grid must be built for it.
 void spawn_level_objects(const LevelMap& map);
 
+// How many random cells place_bonus_star tries for the power star.
+constexpr int power_star_tries = 255;
+
+// Whether the power star may start on the cell (column, row) of the grid: an
+// open cell at least 3 cells to the left of and above the player in slot 0,
+// the shorter way round.
+bool power_star_may_start_at(int column, int row);
+
 // Places the power star on a random open cell at least 3 cells to the left of
 // and above the player (the shorter way round), recording its column and row;
 // during playback reads them from the demo instead. When 255 tries find no

@@ -12,6 +12,8 @@
 
 #include "game/grid.h"
 #include "game/objects.h"
+#include "game/player.h"
+#include "game/spawn.h"
 
 namespace morvane::kelm {
 namespace {
@@ -212,31 +214,26 @@ TEST(Maps, SlidersHaveRoomOnTheirAxis)
 }
 
 // Each life's power star is placed by up to 255 random tries over the map's
-// cells, keeping the first open cell 3 or more cells left of and above the
-// player's start (the shorter way round). A map with few such cells would
-// leave lives without a star; on every map that stays rarer than one in a
-// million: (1 - q)^255 < 10^-6, q the share of qualifying cells.
+// cells, keeping the first one the star may start on. A map with few such
+// cells would leave lives without a star; on every map that stays rarer than
+// one in a million: (1 - q)^255 < 10^-6, q the share of those cells.
 TEST(Maps, EveryLifeAlmostSurelyGetsItsPowerStar)
 {
-    constexpr int tries = 255;
-    constexpr int min_distance = 3 * cell_pixels - 1;
     for (int map = 0; map < level_count; ++map) {
         build_grid(level_maps[map]);
-        const int player_x = level_start_x(map) * cell_pixels;
-        const int player_y = level_start_y(map) * cell_pixels;
+        clear_objects();
+        add_object(new Player(level_start_x(map), level_start_y(map)));
         int qualifying = 0;
         for (int row = 0; row < grid_height; ++row) {
-            for (int column = 0; column < grid_width; ++column) {
-                qualifying += wrapped_delta_x(column * cell_pixels, player_x) > min_distance &&
-                              wrapped_delta_y(row * cell_pixels, player_y) > min_distance &&
-                              !grid_is_wall(column, row);
-            }
+            for (int column = 0; column < grid_width; ++column)
+                qualifying += power_star_may_start_at(column, row);
         }
         const int cells = grid_width * grid_height;
-        const double no_star = std::pow(1.0 - double(qualifying) / cells, tries);
+        const double no_star = std::pow(1.0 - double(qualifying) / cells, power_star_tries);
         EXPECT_LT(no_star, 1e-6) << "map " << map << ": " << qualifying << " of " << cells
                                  << " cells qualify";
     }
+    clear_objects();
     free_level_grid();
 }
 
