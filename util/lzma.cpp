@@ -66,7 +66,7 @@ constexpr std::size_t max_shrink_factor = 1024;
 // up to `limit` bytes: coding stops once it has filled `limit` bytes. The whole input is there
 // from the start, so the coder is told to finish at once, and a truncated input ends in
 // LZMA_BUF_ERROR rather than a wait for more. out keeps its old contents when this throws.
-void run_coder(lzma_stream& strm, const std::string& in, std::string& out, std::size_t room,
+void lzma_pump(lzma_stream& strm, const std::string& in, std::string& out, std::size_t room,
                std::size_t limit) {
     const lzma_stream_guard guard(strm);
     strm.next_in = reinterpret_cast<const std::uint8_t*>(in.data());
@@ -100,7 +100,7 @@ void decompress(const std::string& in, std::string& out, std::size_t room, std::
         lzma_end(&strm);
         handle_lzma_return_code(ret);
     }
-    run_coder(strm, in, out, room, limit);
+    lzma_pump(strm, in, out, room, limit);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void lzma_compress(const std::string& in, std::string& out) {
         lzma_end(&strm);
         handle_lzma_return_code(ret);
     }
-    run_coder(strm, in, out, 0, std::numeric_limits<std::size_t>::max());
+    lzma_pump(strm, in, out, 0, std::numeric_limits<std::size_t>::max());
 }
 
 std::string lzma_compress(const std::string& in) {
