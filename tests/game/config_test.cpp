@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/interposed_fsync.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/interposed_fsync.h"
 #include "tests/support/temp_dir.h"
 
 namespace morvane::kelm {
