@@ -404,8 +404,9 @@ const LevelMap level_maps[level_count] = {
         ".....#.#.#.#....",
         posts16,
     },
-    // Map 21: 16 x 16, start (11, 12), 127 dot cells, A x2, B x1, G x1.
-    // A wall along the bottom closes the vertical wrap.
+    // Map 21: 16 x 16, start (11, 12), 119 dot cells, A x2, B x1, G x1.
+    // A wall along the bottom closes the vertical wrap; a bare ring around a
+    // post, up and left of the start, gives the power star room to start.
     {
         ".....G.......B..",
         "#.#####.###.####",
@@ -413,10 +414,10 @@ const LevelMap level_maps[level_count] = {
         "#####.#######.##",
         ".A.......A......",
         "###.###.###.###.",
-        "###.........###.",
-        "###.###.###.###.",
-        "............###.",
-        "#####.#.#.######",
+        "###.   .....###.",
+        "###. # .###.###.",
+        "....   .....###.",
+        "##### ###.######",
         dots16,
         "###.#.#######.#.",
         "....#......@..#.",
@@ -552,13 +553,14 @@ const LevelMap level_maps[level_count] = {
         "...E.....E....A.",
         "##.#.#.#.#.#.#.#",
     },
-    // Map 28: 24 x 24, start (12, 6), 264 dot cells, A x1, G x1, H x1, c x4.
-    // A fortress: thick walls wrap around its corners.
+    // Map 28: 24 x 24, start (12, 6), 234 dot cells, A x1, G x1, H x1, c x4.
+    // A fortress: thick walls wrap around its corners, and bare passages run
+    // inside them, where the power star finds room up and left of the start.
     {
-        "####.###...#.#...###.###",
-        "####.#####.#.#.#####.###",
-        "...#.#####.#.#.#####.#.G",
-        ".#.#.#####.#.#.#####.#.#",
+        "#### ###...#.#...### ###",
+        "#### #####.#.#.##### ###",
+        "...# #####.#.#.##### #.G",
+        ".#.# #####.#.#.##### #.#",
         ".....###.........###....",
         ".#.#c###.#.###.#.###.#.#",
         ".#...###.#..@..#.###...#",
@@ -574,11 +576,11 @@ const LevelMap level_maps[level_count] = {
         "##.......#.....#.c.....#",
         "####.###.###.###.###.###",
         "####.......c.........###",
-        "####.###.#.#.#.#.###.###",
-        "####.................###",
-        "####.#####.###.#####.###",
-        "####...........c.....###",
-        "####.###.###.###.###.###",
+        "#### ###.#.#.#.#.### ###",
+        "####    .........    ###",
+        "#### #####.###.##### ###",
+        "####    .......c.    ###",
+        "#### ###.###.###.### ###",
     },
     // Map 29: 16 x 16, start (8, 9), 134 dot cells, A x3, G x1, H x1.
     {
