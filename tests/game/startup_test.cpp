@@ -254,7 +254,8 @@ TEST_F(StartUp, WithoutAPreferenceFolderOneLineSaysNothingIsKept)
         EXPECT_EQ(written.rfind(prefix, 0), 0u) << written;
         EXPECT_NE(written.find(c.reason), std::string::npos) << written;
         EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
-        EXPECT_EQ(written.substr(written.size() - 2), ")\n") << written;
+        EXPECT_TRUE(written.size() > 2 && written.compare(written.size() - 2, 2, ")\n") == 0)
+            << written;
     }
 }
 
