@@ -206,7 +206,9 @@ void decode(const unsigned char* in, int version)
     }
     if (version == 1)
         return;
-    highest_map = get_int32(in + highest_map_offset);
+    // Below zero not even the first section would be offered, and no game
+    // could ever start to write the file anew.
+    highest_map = std::max<std::int32_t>(0, get_int32(in + highest_map_offset));
     if (version == 2)
         return;
     std::memcpy(config_reserved, in + reserved_offset, sizeof config_reserved);

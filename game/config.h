@@ -36,8 +36,9 @@ std::string preference_directory();
 
 // Sets the table, the statistics, the highest map and the reserved bytes from
 // the file: fields its version lacks, or that a short file does not reach, are
-// zero, and so is everything when there is no file. A file that exists but
-// cannot be read (no permission, an I/O error, no regular file in its place)
+// zero, and so is everything when there is no file; a highest map below zero
+// (a damaged file) reads as 0. A file that exists but cannot be read (no
+// permission, an I/O error, no regular file in its place)
 // is never waited on: it writes "Error reading config file '%s': %s\n" with
 // the path and the reason to the standard error stream, leaves everything zero
 // and keeps save_config from writing over it until a later load reads it.

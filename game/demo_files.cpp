@@ -1,7 +1,13 @@
 // Demo files: recording and playback.
 #include "game/demo_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "game/config.h"
 #include "game/demo.h"
@@ -35,6 +41,54 @@ void close_demos()
     stop_demo_recording();
 }
 
+// Why path, which could not be opened with error, takes no recording.
+std::string open_failure(const std::string& path, int error)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return "not a regular file";
+    return std::strerror(error);
+}
+
+// Readies a descriptor just opened without blocking for recording: only a
+// regular file (or a link to one) is used, made blocking again and emptied.
+// Answers an empty text, or why it cannot be used.
+std::string prepare_recording(int descriptor)
+{
+    struct stat status;
+    if (fstat(descriptor, &status) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file";
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        ftruncate(descriptor, 0) != 0)
+        return std::strerror(errno);
+    return std::string();
+}
+
+// Opens path as fopen's "wb" does, creating it or emptying it, but never
+// waits, so a FIFO or a device in its place cannot stop the game. Null, with
+// reason set, when it is no regular file or cannot be opened.
+std::FILE* open_recording(const std::string& path, std::string& reason)
+{
+    // Emptied only once it is known to be a regular file.
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        reason = open_failure(path, errno);
+        return nullptr;
+    }
+    reason = prepare_recording(descriptor);
+    if (reason.empty()) {
+        if (std::FILE* file = fdopen(descriptor, "wb"))
+            return file;
+        reason = std::strerror(errno);
+    }
+    close(descriptor);
+    return nullptr;
+}
+
 }  // namespace
 
 std::string demo_recording_path(int number)
@@ -53,9 +107,12 @@ bool start_demo_recording(int number, int start_map)
     const std::string path = demo_recording_path(number);
     if (path.empty())
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    std::string reason;
+    std::FILE* file = open_recording(path, reason);
+    if (!file) {
+        std::fprintf(stderr, "Error recording demo file '%s': %s\n", path.c_str(), reason.c_str());
         return false;
+    }
     write_int32_le(start_map, file);
     begin_demo_recording(file);
     return true;

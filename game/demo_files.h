@@ -12,9 +12,13 @@ namespace morvane::kelm {
 // "/demo<number>"; empty when the media layer names no preference directory.
 std::string demo_recording_path(int number);
 
-// Closes any open demo, then creates recording number and writes start_map
-// as 4 bytes, lowest first. False, with nothing recorded, when the file
-// cannot be created or there is no preference directory.
+// Closes any open demo, then creates recording number (or empties it) and
+// writes start_map as 4 bytes, lowest first. Only a regular file, or a link to
+// one, is recorded into, and the open never waits. False, with nothing
+// recorded, when there is no preference directory, and when the file cannot
+// be opened or is no regular file: then it writes
+// "Error recording demo file '%s': %s\n" with the path and the reason to the
+// standard error stream.
 bool start_demo_recording(int number, int start_map);
 
 // Closes any open demo, then opens "data/kelm/demo<number>" under the working

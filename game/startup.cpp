@@ -40,11 +40,23 @@ void switch_display_mode()
     std::exit(1);
 }
 
+// Without a preference folder every score, statistic and recording of this run
+// is dropped without a word further on, so the player hears it once here, with
+// the media layer's reason.
+void warn_if_nothing_is_kept()
+{
+    if (!preference_directory().empty())
+        return;
+    std::fprintf(stderr, "Scores and statistics will not be kept: no preference folder (%s)\n",
+                 SDL_GetError());
+}
+
 }  // namespace
 
 bool start_up()
 {
     load_config();
+    warn_if_nothing_is_kept();
     // Nearest-pixel scaling keeps the pixel art sharp.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {

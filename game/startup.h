@@ -7,13 +7,15 @@
 
 namespace morvane::kelm {
 
-// Reads the high-score file, starts the media layer, opens the window in
-// desktop full-screen mode, titles it "Kelm v2.0", hides the mouse cursor,
-// opens the audio device and loads the sounds, seeds rand from the clock,
-// opens the first controller and loads the sprite file (whose absence is no
-// failure). Answers false after writing one line to the standard error stream
-// when the media layer, the video mode or the sounds fail; the caller then
-// runs shut_down.
+// Reads the high-score file (when the media layer names no preference folder,
+// writes "Scores and statistics will not be kept: no preference folder (%s)\n"
+// with its reason to the standard error stream and goes on), starts the media
+// layer, opens the window in desktop full-screen mode, titles it "Kelm v2.0",
+// hides the mouse cursor, opens the audio device and loads the sounds, seeds
+// rand from the clock, opens the first controller and loads the sprite file
+// (whose absence is no failure). Answers false after writing one line to the
+// standard error stream when the media layer, the video mode or the sounds
+// fail; the caller then runs shut_down.
 bool start_up();
 
 // Closes the controller, frees the sounds and closes the audio device, frees

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "game/title.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/interposed_fsync.h"
 #include "tests/support/temp_dir.h"
@@ -175,6 +177,32 @@ TEST_F(ConfigFile, TheVersionByteDecidesWhichFieldsAreRead)
                   Bytes(file.begin() + 1, file.begin() + 401));
         EXPECT_EQ(Bytes(saved.begin() + 1005, saved.end()),
                   c.reserved ? Bytes(file.begin() + 1005, file.end()) : Bytes(16, 0));
+    }
+}
+
+// A damaged highest map below zero would leave the section menu nothing but
+// "Cancel", so no game could start to mend the file: it reads as 0. Above the
+// last map it stays, as the menu already stops there.
+TEST_F(ConfigFile, AHighestMapBelowZeroReadsAsZero)
+{
+    struct Case {
+        std::int32_t stored;
+        std::int32_t loaded;
+    };
+    const Case cases[] = {
+        {-1, 0}, {std::numeric_limits<std::int32_t>::min(), 0}, {0, 0}, {12, 12}, {1000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Bytes file = sample_file();
+        for (int i = 0; i < 4; ++i)
+            file[1001 + i] = static_cast<unsigned char>(std::uint32_t(c.stored) >> (8 * i));
+        write_file(path_, file);
+        load_config();
+        EXPECT_EQ(highest_map, c.loaded);
+        Menu sections{};
+        build_section_menu(sections, highest_map);
+        EXPECT_STREQ(sections.items[0], "Start in section  1 (level  1)");
     }
 }
 

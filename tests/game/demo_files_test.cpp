@@ -3,10 +3,14 @@
 // play (missing, cut short, or starting on a map that does not exist).
 #include "game/demo_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +91,77 @@ TEST_F(DemoFiles, WithoutAPreferenceDirectoryNothingIsRecorded)
         demo_write_byte(7);
     }
     EXPECT_EQ(test_support::read_bytes(preference_file("demo0")), (Bytes{1, 0, 0, 0}));
+}
+
+// Something other than a regular file at the recording's name is neither
+// waited on (a FIFO without a reader would block a plain open for ever) nor
+// written into: the game plays on unrecorded, and says so in one line.
+TEST_F(DemoFiles, OnlyARegularFileTakesARecording)
+{
+    const std::string path = preference_file("demo0");
+    int reader = -1;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a FIFO with a reader",
+         [&] {
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+             reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         }},
+        {"a directory", [&] { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        ::testing::internal::CaptureStderr();
+        alarm(10);  // an open that waits ends the test program
+        const bool recording = start_demo_recording(0, 1);
+        alarm(0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error recording demo file '" + path + "': not a regular file\n");
+        EXPECT_FALSE(recording);
+        EXPECT_FALSE(demo_recording_active());
+        if (reader >= 0) {
+            char byte;
+            EXPECT_EQ(read(reader, &byte, 1), 0);  // nothing was written into it
+            close(reader);
+            reader = -1;
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+// The recording is made as a plain "wb" open makes it: a link to a file is
+// written through, and a new file gets the mode that open gives it.
+TEST_F(DemoFiles, ARecordingGoesThroughALinkAndGetsTheUsualMode)
+{
+    const std::string path = preference_file("demo0");
+    const std::string target = work_dir().path() / "elsewhere";
+    test_support::write_file(target, "an older and longer recording");
+    std::filesystem::create_symlink(target, path);
+    ASSERT_TRUE(start_demo_recording(0, 5));
+    stop_demo_recording();
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(test_support::read_bytes(target), (Bytes{5, 0, 0, 0}));
+
+    std::filesystem::remove(path);
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink(target, path);  // dangling: the target is made
+    const mode_t previous = umask(027);
+    const bool recorded = start_demo_recording(0, 6);
+    umask(previous);
+    ASSERT_TRUE(recorded);
+    stop_demo_recording();
+    EXPECT_EQ(test_support::read_bytes(target), (Bytes{6, 0, 0, 0}));
+    struct stat status;
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    std::filesystem::remove(path);
+    std::filesystem::remove(target);
 }
 
 TEST_F(DemoFiles, ADemoThatCannotPlayLeavesNoLevelToStepOrDraw)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -214,6 +215,48 @@ TEST_F(StartUp, NoMediaLayerFailsWithTheSdlLine)
     const test_support::scoped_env driver("SDL_VIDEODRIVER", "no_such_driver");
     const std::string written = start_up_failing();
     EXPECT_EQ(written, "Error initializing SDL: " + error_ + "\n");
+}
+
+// Without a preference folder nothing of the run is kept: start-up says so in
+// one line, with the media layer's reason, and still starts.
+TEST_F(StartUp, WithoutAPreferenceFolderOneLineSaysNothingIsKept)
+{
+    dir_.write_sounds();
+    const std::string blocker = (dir_.path() / "file").string();
+    test_support::write_file(blocker, "x");
+    const std::string below = blocker + "/below";
+    const std::string home_dir = (dir_.path() / "home").string();
+    struct Case {
+        const char* what;
+        const char* home;
+        const char* data_home;
+        const char* reason;  // a part of the media layer's reason; none when kept
+    };
+    const Case cases[] = {
+        {"no HOME and no XDG_DATA_HOME", nullptr, nullptr, "HOME"},
+        {"a data home below a plain file", "/", below.c_str(), "Not a directory"},
+        {"a data home that can be made", nullptr, home_dir.c_str(), nullptr},
+    };
+    const std::string prefix = "Scores and statistics will not be kept: no preference folder (";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test_support::scoped_env home("HOME", c.home);
+        const test_support::scoped_env data_home("XDG_DATA_HOME", c.data_home);
+        ::testing::internal::CaptureStderr();
+        const bool started = start_up();
+        const std::string written = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(started);
+        shut_down();
+        if (!c.reason) {
+            EXPECT_EQ(written, "");
+            continue;
+        }
+        EXPECT_EQ(written.rfind(prefix, 0), 0u) << written;
+        EXPECT_NE(written.find(c.reason), std::string::npos) << written;
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+        EXPECT_TRUE(written.size() > 2 && written.compare(written.size() - 2, 2, ")\n") == 0)
+            << written;
+    }
 }
 
 TEST_F(StartUp, AltEnterSwitchesTheModeAndIsStillAReturn)
