@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -126,25 +127,25 @@ std::string sync_directory(const std::string& directory)
 }
 
 // Sets target to where the symbolic link path leads and answers true, or
-// answers false when path is no link. Throws nothing; on a link that cannot
-// be read it answers true with an empty target and errno set.
+// answers false when path is no link. On a link that cannot be read it
+// answers true with an empty target and errno set.
 bool follow_link(const std::string& path, std::string& target)
 {
+    target.clear();
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return false;
-    std::string text(std::size_t(std::max<off_t>(status.st_size, 255)) + 1, '\0');
-    const ssize_t length = readlink(path.c_str(), &text[0], text.size());
-    target.clear();
+    char text[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), text, sizeof text);
     if (length < 0)
         return true;
-    if (std::size_t(length) >= text.size()) {
-        errno = ENAMETOOLONG;  // the link changed while it was read
+    if (std::size_t(length) >= sizeof text) {
+        errno = ENAMETOOLONG;
         return true;
     }
-    text.resize(std::size_t(length));
+    const std::string link(text, std::size_t(length));
     // A relative link leads from the folder that holds it.
-    target = text[0] == '/' ? text : folder_of(path) + "/" + text;
+    target = !link.empty() && link[0] == '/' ? link : folder_of(path) + "/" + link;
     return true;
 }
 

@@ -123,7 +123,8 @@ bool fill_new_file(int fd, const path_t& target, const path_t& fresh, const std:
         return false;
     }
     if (::close(fd) != 0) {
-        log_error("Failed to close '%s': %s", fresh.string(), failed_call("close", errno).c_str());
+        error = errno;
+        log_error("Failed to close '%s': %s", fresh.string(), failed_call("close", error).c_str());
         return false;
     }
     return true;
