@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -103,6 +104,15 @@ ReadResult read_image(const std::string& path, unsigned char (&image)[config_fil
     return ReadResult::read;
 }
 
+// The folder that holds path: the text before its last separator.
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Forces the folder's entries to the disk, so a rename in it survives a power
 // cut. Answers an empty text, or why it failed.
 std::string sync_directory(const std::string& directory)
@@ -116,52 +126,116 @@ std::string sync_directory(const std::string& directory)
     return synced ? std::string() : std::strerror(sync_error);
 }
 
-// Creates a new file under a temporary name of its own beside path, so that no
-// other game sharing the folder writes to it. Answers its descriptor, or -1
-// with errno set; temporary holds the name.
-int create_temporary(const std::string& path, std::string& temporary)
+// Sets target to where the symbolic link path leads and answers true, or
+// answers false when path is no link. On a link that cannot be read it
+// answers true with an empty target and errno set.
+bool follow_link(const std::string& path, std::string& target)
 {
-    int descriptor = -1;
-    make_temporary(path, temporary, [&descriptor](const std::string& tried) {
-        descriptor = open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return descriptor < 0 ? errno : 0;
-    });
-    return descriptor;
+    target.clear();
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return false;
+    char text[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), text, sizeof text);
+    if (length < 0)
+        return true;
+    if (std::size_t(length) >= sizeof text) {
+        errno = ENAMETOOLONG;
+        return true;
+    }
+    const std::string link(text, std::size_t(length));
+    // A relative link leads from the folder that holds it.
+    target = !link.empty() && link[0] == '/' ? link : folder_of(path) + "/" + link;
+    return true;
 }
 
-// Writes the bytes to a temporary file of its own beside path, forces them to
-// the disk, renames the file over path and syncs the folder. Answers an empty
-// text, or why it failed; path is only ever replaced by the whole new file,
-// and the temporary file does not stay behind.
-std::string replace_durably(const std::string& directory, const std::string& path,
-                            const unsigned char* bytes, std::size_t size)
+// The file that writing path replaces: path itself, or for a symbolic link
+// the file at the end of its chain of links, which need not exist (a dangling
+// link is written through, as opening it for writing would). Answers an empty
+// text with errno set when a link cannot be read or the chain is longer than
+// the system's own limit.
+std::string written_file(const std::string& path)
 {
-    std::string temporary;
-    const int descriptor = create_temporary(path, temporary);
-    if (descriptor < 0)
-        return std::strerror(errno);
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
+    constexpr int most_links = 40;
+    std::string file = path;
+    for (int links = 0; links < most_links; ++links) {
+        std::string target;
+        if (!follow_link(file, target))
+            return file;
+        if (target.empty())
+            return target;
+        file = target;
+    }
+    errno = ELOOP;
+    return std::string();
+}
+
+// Gives the open file the permission bits of the file it replaces, so a
+// private file stays private. A file system that keeps no such bits refuses,
+// which is passed over: the scores matter more than the mode. Answers an
+// empty text, or why it failed.
+std::string keep_permissions(int descriptor, const std::string& file)
+{
+    const int error = take_permissions(descriptor, file);
+    return error == 0 || permissions_refused(error) ? std::string() : std::strerror(error);
+}
+
+// Writes the bytes to the temporary file, with the permission bits of file,
+// and forces them to the disk. Answers an empty text, or why it failed.
+std::string fill_temporary(temporary_file& temporary, const std::string& file,
+                           const unsigned char* bytes, std::size_t size)
+{
+    const int descriptor = temporary.release_descriptor();
+    const std::string refused = keep_permissions(descriptor, file);
+    if (!refused.empty()) {
+        close(descriptor);
+        return refused;
+    }
+    std::FILE* stream = fdopen(descriptor, "wb");
+    if (!stream) {
         const int open_error = errno;
         close(descriptor);
-        unlink(temporary.c_str());
         return std::strerror(open_error);
     }
-    const bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 &&
-                         fsync(fileno(file)) == 0;
+    const bool written = std::fwrite(bytes, 1, size, stream) == size && std::fflush(stream) == 0 &&
+                         fsync(fileno(stream)) == 0;
     const int write_error = errno;
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = std::fclose(stream) == 0;
     const int close_error = errno;
-    if (!written || !closed) {
-        unlink(temporary.c_str());
+    if (!written || !closed)
         return std::strerror(written ? close_error : write_error);
+    return std::string();
+}
+
+// Writes the bytes to a temporary file of its own beside the file that path
+// names (through its links), forces them to the disk, renames the file over
+// that one, syncs the folder and removes the temporary files of that one
+// left by earlier saves. Answers an empty text, or why it failed; the file is
+// only ever replaced by the whole new file, and the temporary file does not
+// stay behind.
+std::string replace_durably(const std::string& path, const unsigned char* bytes, std::size_t size)
+{
+    const std::string file = written_file(path);
+    if (file.empty())
+        return std::strerror(errno);
+    // Locked until it is renamed or removed, so no other save takes it for a
+    // leftover meanwhile.
+    temporary_file temporary(file);
+    if (temporary.error() != 0)
+        return std::strerror(temporary.error());
+    const std::string failure = fill_temporary(temporary, file, bytes, size);
+    if (!failure.empty()) {
+        unlink(temporary.name().c_str());
+        return failure;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (std::rename(temporary.name().c_str(), file.c_str()) != 0) {
         const int rename_error = errno;
-        unlink(temporary.c_str());
+        unlink(temporary.name().c_str());
         return std::strerror(rename_error);
     }
-    return sync_directory(directory);
+    const std::string synced = sync_directory(folder_of(file));
+    remove_stale_temporaries(file);
+    return synced;
 }
 
 // The file image of the version-3 layout, built in memory so it can be
@@ -261,7 +335,7 @@ void save_config()
     }
     unsigned char image[config_file_size];
     encode(image);
-    const std::string reason = replace_durably(directory, path, image, sizeof image);
+    const std::string reason = replace_durably(path, image, sizeof image);
     if (!reason.empty())
         std::fprintf(stderr, "Error saving config file '%s': %s\n", path.c_str(), reason.c_str());
 }

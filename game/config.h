@@ -46,12 +46,17 @@ std::string preference_directory();
 void load_config();
 
 // Writes the whole file in the version-3 layout. The bytes go to a temporary
-// file of this save's own in the same directory, "config.new.<process
-// id>.<count>", so that games sharing the folder never write into each
-// other's; it is renamed over the old file only when every byte reached the
-// disk, and the directory is then synced so the new name survives a power cut
-// too. Any failure, and a file the last load could not read, keeps the old
-// file, removes the temporary one and writes
+// file of this save's own beside the file, "config.new.morvane-tmp.<process
+// id>.<count>", locked while it is in use, so that games sharing the folder
+// never write into or remove each other's; it takes the old file's permission
+// bits (where the file system keeps them) and is renamed over the old file
+// only when every byte reached the disk, and the folder is then synced so the
+// new name survives a power cut too. When the config is a symbolic link (or a
+// chain of them), the file it leads to is replaced, beside it, and the link
+// stays; a dangling link gets its file. A save that lands removes the
+// temporary files of the config that earlier saves left (those no one holds
+// locked). Any failure, and a file the last load could not read, keeps the
+// old file, removes the temporary one and writes
 // "Error saving config file '%s': %s\n" with the path and the reason to the
 // standard error stream.
 void save_config();

@@ -21,7 +21,9 @@
 
 #include "game/title.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/interposed_fchmod.h"
 #include "tests/support/interposed_fsync.h"
+#include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace morvane::kelm {
@@ -383,6 +385,140 @@ TEST_F(ConfigFile, SaveLeavesNoTemporaryFile)
     EXPECT_EQ(stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, config_file_size);
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+}
+
+// A save killed before its rename leaves its temporary file; the next save
+// removes those that no one holds locked, and only names of its own scheme.
+TEST_F(ConfigFile, ASaveRemovesOnlyTheUnlockedTemporariesOfEarlierSaves)
+{
+    const std::string ended = std::to_string(ended_process_id());
+    const std::string ours = "config.new.morvane-tmp.";
+    write_file(path_ + ".new.morvane-tmp." + ended + ".1", "left by a killed save");
+    // A save of a game in another container: its process id looks ended here.
+    write_file(path_ + ".new.morvane-tmp." + ended + ".2", "in the making");
+    // A user's own file, named as an earlier scheme named temporary files.
+    write_file(path_ + ".new." + ended + ".1", "the user's");
+    load_config();
+    {
+        const lock_held_elsewhere live_save(path_ + ".new.morvane-tmp." + ended + ".2");
+        ::testing::internal::CaptureStderr();
+        save_config();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"config", "config.new." + ended + ".1",
+                                                           ours + ended + ".2"}));
+}
+
+// A save keeps the old file's permission bits, where the file system keeps
+// them at all: one that refuses (vfat) still gets the scores.
+TEST_F(ConfigFile, ASaveKeepsTheOldFilesMode)
+{
+    struct Case {
+        mode_t before;
+        int refusal;  // what fchmod answers, 0 for the real call
+        mode_t after;
+    };
+    const Case cases[] = {
+        {0600, 0, 0600}, {0640, 0, 0640}, {0600, EPERM, 0644}, {0600, ENOTSUP, 0644}};
+    const mode_t usual_mask = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.before << " refused " << std::dec
+                                          << c.refusal);
+        write_file(path_, sample_file());
+        ASSERT_EQ(chmod(path_.c_str(), c.before), 0);
+        load_config();
+        ::testing::internal::CaptureStderr();
+        {
+            const test_support::watched_fchmod refuse([&](int, mode_t) { return c.refusal; });
+            save_config();
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        struct stat info;
+        ASSERT_EQ(lstat(path_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(read_bytes(path_), sample_file());
+        ASSERT_EQ(unlink(path_.c_str()), 0);
+    }
+    umask(usual_mask);
+}
+
+// A config that is a symbolic link keeps being one: the save replaces the file
+// at the end of its links, beside that file, and a dangling link gets its
+// file. Relative links lead from their own folders.
+TEST_F(ConfigFile, ASaveWritesThroughSymbolicLinks)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name in the home folder, target
+        std::string file;  // the file written, in the home folder
+        bool exists;
+    };
+    const std::string home = home_.path().string();
+    const std::string config = "Morvane/Kelm/config";
+    const Case cases[] = {
+        {"relative link", {{config, "../../kept/config"}}, "kept/config", true},
+        {"absolute link to a relative link",
+         {{config, home + "/links/one"}, {"links/one", "../kept/deeper/config"}},
+         "kept/deeper/config", true},
+        {"dangling link", {{config, "../../kept/new-config"}}, "kept/new-config", false},
+    };
+    const mode_t usual_mask = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home_.file("kept"));
+        std::filesystem::remove_all(home_.file("links"));
+        std::filesystem::create_directories(home_.file("kept/deeper"));
+        std::filesystem::create_directories(home_.file("links"));
+        if (c.exists) {
+            write_file(home_.file(c.file), sample_file());
+            ASSERT_EQ(chmod(home_.file(c.file).c_str(), 0600), 0);
+        }
+        for (const auto& link : c.links) {
+            std::filesystem::remove(home_.file(link.first));
+            ASSERT_EQ(symlink(link.second.c_str(), home_.file(link.first).c_str()), 0);
+        }
+        load_config();
+        high_scores[0].score = 4242;
+        ::testing::internal::CaptureStderr();
+        save_config();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        for (const auto& link : c.links) {
+            std::error_code ignored;
+            EXPECT_EQ(std::filesystem::read_symlink(home_.file(link.first), ignored), link.second);
+        }
+        const Bytes saved = read_bytes(home_.file(c.file));
+        ASSERT_EQ(saved.size(), std::size_t(config_file_size));
+        EXPECT_EQ(le32(saved, 17), 4242);
+        struct stat info;
+        ASSERT_EQ(stat(home_.file(c.file).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.exists ? 0600u : 0644u);
+        // No temporary file stays beside the link or beside the file.
+        EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+        const std::filesystem::path written(home_.file(c.file));
+        std::vector<std::string> beside;
+        for (const auto& entry : std::filesystem::directory_iterator(written.parent_path())) {
+            if (entry.path().filename().string().rfind(written.filename().string() + ".", 0) == 0)
+                beside.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(beside, std::vector<std::string>());
+    }
+    umask(usual_mask);
+}
+
+// Links that lead round in a circle are not followed for ever: the save fails
+// and says why.
+TEST_F(ConfigFile, ALinkLoopIsReportedNotFollowed)
+{
+    load_config();
+    ASSERT_EQ(symlink("loop", path_.c_str()), 0);
+    ASSERT_EQ(symlink("config", (preference_directory() + "/loop").c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    alarm(10);  // a save that hangs ends the test program
+    save_config();
+    alarm(0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error saving config file '" + path_ + "': Too many levels of symbolic links\n");
+    EXPECT_EQ(std::filesystem::read_symlink(path_), "loop");
 }
 
 TEST_F(ConfigFile, WithoutPreferenceDirectoryNothingIsReadOrWritten)

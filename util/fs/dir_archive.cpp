@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,84 +57,103 @@ std::string error_text(const char* operation, const path_t& first, const path_t&
     return bfs::filesystem_error(operation, first, second, code).what();
 }
 
-bool write_all(int fd, const std::string& data) {
+// The reason of a failed call: its name and the operating system's text for the error.
+std::string failed_call(const char* call, int error_number) {
+    const boost::system::error_code code(error_number, boost::system::system_category());
+    return std::string(call) + ": " + code.message();
+}
+
+// Writes all the data. Answers 0 or why it stopped short (an errno; EIO when write wrote nothing).
+int write_all(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            return false;
+        if (n < 0) {
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
         }
         done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Gives the new file the permission bits of the target (of the file it links to) when there is
+// one, so that a private file stays private. A file system that keeps no such bits refuses, which
+// is logged and passed over: the content matters more than its mode. Answers false, with the
+// failure logged, when the write must stop.
+bool give_permissions(int fd, const path_t& target, const path_t& fresh) {
+    const int error = take_permissions(fd, target.native());
+    if (error == 0) {
+        return true;
+    }
+    if (permissions_refused(error)) {
+        log_message(2, "Permissions of '" + target.string() + "' not kept: " +
+                           failed_call("fchmod", error));
+        return true;
+    }
+    log_error("Failed to set the permissions of '%s': %s", fresh.string(),
+              failed_call("fchmod", error).c_str());
+    return false;
+}
+
+// Writes the data to a new file of its own beside the target, with the target's permission bits,
+// and syncs and closes it, each step checked. Answers whether that worked; when not, the failure
+// is logged with its reason and the caller removes the file.
+bool fill_new_file(int fd, const path_t& target, const path_t& fresh, const std::string& data) {
+    if (!give_permissions(fd, target, fresh)) {
+        ::close(fd);
+        return false;
+    }
+    int error = write_all(fd, data);
+    if (error != 0) {
+        log_message(3, "Failed to write " + std::to_string(data.size()) + " bytes to '" +
+                           fresh.string() + "': " + failed_call("write", error));
+        ::close(fd);
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        error = errno;
+        log_error("Failed to sync '%s': %s", fresh.string(), failed_call("fsync", error).c_str());
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = errno;
+        log_error("Failed to close '%s': %s", fresh.string(), failed_call("close", error).c_str());
+        return false;
     }
     return true;
 }
 
-// Gives the open new file the permission bits of the target (of the file it links to) when there
-// is one, so that a private file stays private. Answers whether that worked or was not needed.
-bool take_permissions(int fd, const path_t& target) {
-    struct stat info;
-    if (::stat(target.c_str(), &info) != 0) {
-        return true;  // a first write keeps the usual permissions
-    }
-    return ::fchmod(fd, info.st_mode & 0777) == 0;
-}
-
-// Writes the data to a new file of its own beside the target, with the target's permission bits,
-// completely or not at all: a failed write, sync or close removes it again. Answers its name, or
-// the empty path when it failed.
-path_t write_new_file(const path_t& target, const std::string& data) {
-    std::string name;
-    int fd = -1;
-    make_temporary(target.native(), name, [&fd](const std::string& tried) {
-        fd = ::open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return fd < 0 ? errno : 0;
-    });
-    const path_t fresh(name);
-    if (fd < 0) {
-        log_formatted(3, "Failed to open file '%s' for writing.", fresh.string());
-        return path_t();
-    }
-    bool ok = take_permissions(fd, target) && write_all(fd, data) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) {
-        ok = false;
-    }
-    if (ok) {
-        return fresh;
-    }
-    log_error("Failed to write %s bytes to '%s'.", std::to_string(data.size()), fresh.c_str());
-    bfs::remove(fresh);
-    return path_t();
-}
-
 // Keeps the old content under the backup name while the target itself stays in place, so the
-// target never vanishes, whatever fails later. The backup is made under a name of its own and
-// renamed over the old backup, so writers of the same file in other archives do not collide.
-void back_up(const path_t& target, const path_t& backup) {
+// target never vanishes, whatever fails later. The backup is made under the new file's companion
+// name and renamed over the old backup, so writers of the same file in other archives do not
+// collide.
+void back_up(const path_t& target, const path_t& backup, const path_t& copy) {
     struct stat info;
     if (::lstat(target.c_str(), &info) != 0) {
         return;  // the first write of a file has nothing to keep
     }
-    std::string copy_name;
+    // The companion is this writer's while its new file is locked: one left by a writer of an
+    // earlier process with the same id and count goes.
+    ::unlink(copy.c_str());
     const char* operation = "link";
-    int error = make_temporary(backup.native(), copy_name, [&target](const std::string& tried) {
-        return ::link(target.c_str(), tried.c_str()) == 0 ? 0 : errno;
-    });
+    int error = ::link(target.c_str(), copy.c_str()) == 0 ? 0 : errno;
     if (error != 0 && error != ENOENT) {
         // No hard links on this file system (or for this kind of file): copy instead.
         operation = "copy_file";
-        error = make_temporary(backup.native(), copy_name, [&target](const std::string& tried) {
-            boost::system::error_code code;
-            bfs::copy_file(target, path_t(tried), bfs::copy_options::none, code);
-            return code.value();
-        });
-        if (error != 0 && error != EEXIST) {
-            ::unlink(copy_name.c_str());  // a copy that broke off half-way
+        boost::system::error_code code;
+        bfs::copy_file(target, copy, bfs::copy_options::none, code);
+        error = code.value();
+        if (error != 0) {
+            ::unlink(copy.c_str());  // a copy that broke off half-way
         }
     }
-    const path_t copy(copy_name);
     if (error == ENOENT) {
         return;  // the target went away meanwhile: nothing to keep
     }
@@ -150,20 +168,21 @@ void back_up(const path_t& target, const path_t& backup) {
                   error_text("rename", copy, backup, errno).c_str());
     }
     // When the backup already was another name of the same file (another writer linked it a
-    // moment ago), rename leaves both names as they are: the temporary one goes here.
+    // moment ago), rename leaves both names as they are: the companion goes here.
     ::unlink(copy.c_str());
 }
 
-// Answers whether the new file is in place.
+// Answers whether the new file is in place. When it is not, the failure is logged with its reason
+// (also when the new file vanished, so the write is never lost without a word) and the new file
+// is removed.
 bool move_into_place(const path_t& fresh, const path_t& target) {
     if (::rename(fresh.c_str(), target.c_str()) == 0) {
         return true;
     }
     const int error_number = errno;
-    if (bfs::exists(bfs::symlink_status(fresh))) {
-        log_error("Error renaming '%s': %s", fresh.string(),
-                  error_text("rename", fresh, target, error_number).c_str());
-    }
+    log_error("Error renaming '%s': %s", fresh.string(),
+              error_text("rename", fresh, target, error_number).c_str());
+    bfs::remove(fresh);
     return false;
 }
 
@@ -187,26 +206,6 @@ void sync_folder(const path_t& target) {
     if (error_number != 0) {
         log_error("Error syncing the folder of '%s': %s", target.string(),
                   error_text("fsync", folder, path_t(), error_number).c_str());
-    }
-}
-
-// Removes the temporary files of the target and of its backup left by processes that have ended
-// (killed half-way through a write), so they cannot pile up. Those of live processes, this one
-// included, may be in use and stay. Best effort: what cannot be listed or removed stays.
-void remove_stale_temporaries(const path_t& target, const path_t& backup) {
-    const path_t directory = folder_of(target);
-    const std::string target_leaf = target.filename().string();
-    const std::string backup_leaf = backup.filename().string();
-    boost::system::error_code code;
-    for (bfs::directory_iterator it(directory, code), end; !code && it != end; it.increment(code)) {
-        const std::string leaf = it->path().filename().string();
-        pid_t owner = temporary_name_owner(leaf, target_leaf);
-        if (owner == 0) {
-            owner = temporary_name_owner(leaf, backup_leaf);
-        }
-        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
-            ::unlink(it->path().c_str());
-        }
     }
 }
 
@@ -379,14 +378,22 @@ void dir_archive::write_now(const std::string& name, const std::string& data) {
     if (target.has_parent_path()) {
         bfs::create_directories(target.parent_path());
     }
-    const path_t fresh = write_new_file(target, data);
-    if (fresh.empty()) {
+    // Locked until the new file is in place or removed, so no other writer takes it for a
+    // leftover meanwhile.
+    temporary_file fresh_file(target.native());
+    const path_t fresh(fresh_file.name());
+    if (fresh_file.error() != 0) {
+        log_formatted(3, "Failed to open file '%s' for writing.", fresh.string());
         return;
     }
-    back_up(target, backup);
+    if (!fill_new_file(fresh_file.release_descriptor(), target, fresh, data)) {
+        bfs::remove(fresh);
+        return;
+    }
+    back_up(target, backup, path_t(fresh_file.companion_name()));
     if (move_into_place(fresh, target)) {
         sync_folder(target);
-        remove_stale_temporaries(target, backup);
+        remove_stale_temporaries(target.native());
     }
 }
 

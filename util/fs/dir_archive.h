@@ -25,18 +25,22 @@ struct pending_write {
 
 // Reads straight from the disk; `write` only queues, and one writer thread per archive stores the
 // queue oldest first, each file by a safe replace: the data goes to a new file of its own beside
-// it, "name.new.<process id>.<count>" (given the permission bits of the file it replaces, if any,
-// before the data; written, synced and closed, each step checked, and removed again when one
-// fails), "name.bak" is replaced by a hard link to (or, failing that, a copy of) the old file, made
-// under such a name of its own too, and the new file is renamed over the file; the folder is then
-// synced, so the new name survives a power cut (a failed sync is logged, the file is in place all
-// the same). So the old content never vanishes, a failed write leaves it untouched, and readers,
-// also those of other archives over the same folder, only ever see a whole old or new file. A new
-// file that cannot be renamed into place stays, with its data, and is named in the log. When a
-// write lands, the temporary files of that name and of its backup left by processes that have ended
-// (killed half-way, say) are removed; those of live processes stay. Until a queued write lands,
-// exists, read and read-mode opens answer from the queue. remove, rename, list, list_prefix, flush,
-// write-mode opens and the destructor first wait until everything queued is written.
+// it, "name.new.morvane-tmp.<process id>.<count>" (see temporary_file), locked until it is in place
+// or removed, given the permission bits of the file it replaces, if any, before the data (a file
+// system that keeps no such bits refuses, which is logged at level 2 and passed over), written,
+// synced and closed, each step checked; "name.bak" is replaced by a hard link to (or, failing
+// that, a copy of) the old file, made under the new file's companion name, and the new file is
+// renamed over the file; the folder is then synced, so the new name survives a power cut (a failed
+// sync is logged, the file is in place all the same). So the old content never vanishes, a failed
+// write leaves it untouched, and readers, also those of other archives over the same folder, only
+// ever see a whole old or new file. A write that fails at any step, the final rename included
+// (also when its new file vanished), is logged at level 3 with the failed call and the system's
+// reason, and its new file is removed. When a write lands, the files in the making of that name
+// that their writers have left (killed half-way, say) are removed: only those of the scheme that
+// no one holds locked, so those of live writers, in any process or container, and a user's own
+// files stay. Until a queued write lands, exists, read and read-mode opens answer from the queue.
+// remove, rename, list, list_prefix, flush, write-mode opens and the destructor first wait until
+// everything queued is written.
 //
 // Inner names resolve against the directory; a name that is absolute, holds a ".." part or a
 // zero byte cannot leave it and throws file_not_found. An archive made with "/" is absolute:

@@ -17,9 +17,13 @@
 #include <unistd.h>
 
 #include "tests/support/file_contents.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/interposed_fchmod.h"
+#include "tests/support/interposed_flock.h"
 #include "tests/support/interposed_fsync.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/other_process.h"
+#include "tests/support/temp_dir.h"
+#include "util/temporary_name.h"
 
 namespace morvane {
 namespace {
@@ -45,15 +49,16 @@ bool in_child(const std::function<bool()>& check) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The messages of the level with each temporary name made beside file, "file.new.<id>.<count>",
-// written as "file.new".
+// The messages of the level with each temporary name made beside file,
+// "file.new.morvane-tmp.<id>.<count>", written as "file.new".
 std::vector<std::string> plain_messages(const log_capture& log, int level, const std::string& file) {
     const std::string stem = file + ".new";
+    const std::string scheme = stem + ".morvane-tmp.";
     std::vector<std::string> messages = log.messages(level);
     for (std::string& message : messages) {
-        for (std::size_t at = message.find(stem + "."); at != std::string::npos;
-             at = message.find(stem + ".", at + 1)) {
-            std::size_t end = at + stem.size();
+        for (std::size_t at = message.find(scheme); at != std::string::npos;
+             at = message.find(scheme, at + 1)) {
+            std::size_t end = at + scheme.size();
             while (end < message.size() &&
                    (message[end] == '.' || std::isdigit(static_cast<unsigned char>(message[end])))) {
                 ++end;
@@ -129,7 +134,8 @@ TEST(DirArchiveSafeWrite, FullFileSizeLimitLeavesTheOldFile) {
         archive.write("x", data);
         archive.flush();
         return plain_messages(log, 3, dir.file("x")) ==
-               std::vector<std::string>{"Failed to write 1000 bytes to '" + dir.file("x.new") + "'."};
+               std::vector<std::string>{"Failed to write 1000 bytes to '" + dir.file("x.new") +
+                                        "': write: File too large"};
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(read_file(dir.file("x")), "old");
@@ -152,7 +158,8 @@ TEST(DirArchiveSafeWrite, ADirectoryWhereTheBackupGoesStillLetsTheWriteLand) {
     EXPECT_EQ(read_file(dir.file("x.bak/keep")), "kept");
 }
 
-TEST(DirArchiveSafeWrite, AFailedFinalRenameLosesNeitherTheOldNorTheNewData) {
+// A write that fails leaves nothing behind: not even the new file that could not be renamed.
+TEST(DirArchiveSafeWrite, AFailedFinalRenameKeepsTheOldDataAndLeavesNothing) {
     temp_dir dir;
     // A directory stands where the file goes, so nothing can be renamed over it.
     write_file(dir.file("x/inside"), "old");
@@ -163,13 +170,10 @@ TEST(DirArchiveSafeWrite, AFailedFinalRenameLosesNeitherTheOldNorTheNewData) {
     const std::vector<std::string> errors = plain_messages(log, 3, dir.file("x"));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("Error backing up '" + dir.file("x") + "': ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind("Error renaming '" + dir.file("x.new") + "': ", 0), 0u) << errors[1];
+    EXPECT_EQ(errors[1].rfind("Error renaming '" + dir.file("x.new") + "': rename: Is a directory", 0), 0u)
+        << errors[1];
     EXPECT_EQ(read_file(dir.file("x/inside")), "old");
-    // The new data stays in the temporary file that the log line names.
-    const std::vector<std::string> left = temporaries(dir.file("x"));
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(read_file(left[0]), "new");
-    EXPECT_NE(log.messages(3)[1].find("'" + left[0] + "'"), std::string::npos);
+    EXPECT_EQ(temporaries(dir.file("x")), std::vector<std::string>());
 }
 
 TEST(DirArchiveSafeWrite, AWriterThatCannotStartIsStartedByTheNextWrite) {
@@ -212,16 +216,6 @@ TEST(DirArchiveSafeWrite, TheBackupOutlivesTheReplacedFile) {
     EXPECT_EQ(read_file(dir.file("x.bak")), "old");
 }
 
-// A process id that no process has any more: a child that ended and was reaped.
-pid_t dead_process_id() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // The names in the directory, sorted.
 std::vector<std::string> entries(const std::filesystem::path& directory) {
     std::vector<std::string> names;
@@ -233,21 +227,25 @@ std::vector<std::string> entries(const std::filesystem::path& directory) {
 }
 
 // A write killed half-way leaves its temporary file; the next write of the same name that lands
-// removes those of processes that have ended, and nothing else.
-TEST(DirArchiveSafeWrite, ALandedWriteRemovesTheTemporariesOfEndedProcesses) {
+// removes those that no one holds locked, of the scheme's names only. The process id in a name is
+// no proof: a writer in another PID namespace has an id that looks ended here.
+TEST(DirArchiveSafeWrite, ALandedWriteRemovesOnlyUnlockedFilesOfItsOwnScheme) {
     temp_dir dir;
-    const std::string dead = std::to_string(dead_process_id());
-    const std::string live = std::to_string(::getppid());
+    const std::string ended = std::to_string(ended_process_id());
     const std::string self = std::to_string(::getpid());
+    const std::string ours = "x.new.morvane-tmp.";
     const std::vector<std::string> stale = {
-        "x.new." + dead + ".1", "x.new." + dead + ".12", "x.bak.new." + dead + ".3"};
+        ours + ended + ".1",      ours + ended + ".1.bak",  // a file and its companion
+        ours + self + ".999999",  // this process is alive, but no one holds the file
+        ours + ended + ".3.bak",  // a companion whose file is gone
+    };
     const std::vector<std::string> kept = {
-        "x.new." + live + ".1",      "x.new." + self + ".999999999", "x.bak.new." + live + ".2",
-        "y.new." + dead + ".1",      "xx.new." + dead + ".1",        "x.new." + dead,
-        "x.new." + dead + ".1.part", "x.new.0" + dead + ".1",        "x.new." + dead + ".01",
-        "x.new." + dead + ".",       "x.new.0.1",                    "x.new.-1.1",
-        // An id past the range of process ids, which must not wrap around onto the ended one.
-        "x.new." + std::to_string((1ull << 32) + std::stoull(dead)) + ".1",
+        ours + ended + ".2", ours + ended + ".2.bak",  // a live writer's, locked elsewhere
+        // A user's own files, among them names of an earlier scheme.
+        "x.new." + ended + ".1", "x.bak.new." + ended + ".3", "y.new.morvane-tmp." + ended + ".1",
+        "xx.new.morvane-tmp." + ended + ".1", ours + ended, ours + ended + ".1.part",
+        ours + "0" + ended + ".1", ours + ended + ".01", ours + ended + ".", ours + ".1",
+        ours + ended + ".1.bak.bak", "x.new.morvane-tmp", "target",
     };
     write_file(dir.file("x"), "old");
     for (const std::string& name : stale) {
@@ -256,15 +254,154 @@ TEST(DirArchiveSafeWrite, ALandedWriteRemovesTheTemporariesOfEndedProcesses) {
     for (const std::string& name : kept) {
         write_file(dir.file(name), "kept");
     }
-    ::mkdir(dir.file("x.new." + dead + ".4").c_str(), 0700);
-    dir_archive archive(dir.path().string());
-    archive.write("x", "new");
-    archive.flush();
+    // A directory and a link under names of the scheme are no files in the making.
+    ::mkdir(dir.file(ours + ended + ".4").c_str(), 0700);
+    ::symlink("target", dir.file(ours + ended + ".5").c_str());
+    {
+        const lock_held_elsewhere live_writer(dir.file(ours + ended + ".2"));
+        dir_archive archive(dir.path().string());
+        archive.write("x", "new");
+        archive.flush();
+    }
     std::vector<std::string> expected = kept;
-    expected.insert(expected.end(), {"x", "x.bak", "x.new." + dead + ".4"});
+    expected.insert(expected.end(), {"x", "x.bak", ours + ended + ".4", ours + ended + ".5"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entries(dir.path()), expected);
     EXPECT_EQ(read_file(dir.file("x")), "new");
+    EXPECT_EQ(read_file(dir.file("target")), "kept");
+}
+
+// The one moment a cleaner could take a writer's new file is between its creation and its lock.
+// Whichever way a cleaner of another process meets it there, the writer gives that file up and
+// writes through another, and its write lands.
+TEST(DirArchiveSafeWrite, ACleanerBeforeTheLockNeverCostsTheWrite) {
+    const struct {
+        const char* what;
+        bool holds;  // the cleaner still holds the lock while the writer tries it
+    } cases[] = {{"cleaner done before the writer's lock", false},
+                 {"cleaner holding the lock", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        write_file(dir.file("x"), "old");
+        log_capture log;
+        bool met = false;
+        {
+            const watched_flock watch([&](int descriptor, int) {
+                if (met) {
+                    return 0;
+                }
+                met = true;
+                const std::string fresh = "/proc/self/fd/" + std::to_string(descriptor);
+                char name[4096] = {};
+                if (::readlink(fresh.c_str(), name, sizeof name - 1) <= 0) {
+                    return 0;
+                }
+                if (!c.holds) {
+                    // A whole cleaning pass of another process, which finds the file unlocked.
+                    const pid_t cleaner = ::fork();
+                    if (cleaner == 0) {
+                        remove_stale_temporaries(dir.file("x"));
+                        ::_exit(0);
+                    }
+                    ::waitpid(cleaner, nullptr, 0);
+                    return 0;
+                }
+                // A cleaner that has locked the file and removed it, and still holds the lock.
+                const lock_held_elsewhere cleaner(name);
+                ::unlink(name);
+                return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+            });
+            dir_archive archive(dir.path().string());
+            archive.write("x", "new");
+            archive.flush();
+        }
+        EXPECT_TRUE(met);
+        EXPECT_EQ(log.messages(3), std::vector<std::string>());
+        EXPECT_EQ(read_file(dir.file("x")), "new");
+        EXPECT_EQ(read_file(dir.file("x.bak")), "old");
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"x", "x.bak"}));
+    }
+}
+
+// A new file that vanished before its rename (another program removed it) costs the write, and
+// the log says so.
+TEST(DirArchiveSafeWrite, ANewFileThatVanishedIsLogged) {
+    temp_dir dir;
+    write_file(dir.file("x"), "old");
+    log_capture log;
+    {
+        const watched_fsync watch([&](int) {
+            for (const std::string& name : temporaries(dir.file("x"))) {
+                ::unlink(name.c_str());
+            }
+            return 0;
+        });
+        dir_archive archive(dir.path().string());
+        archive.write("x", "new");
+        archive.flush();
+    }
+    const std::vector<std::string> errors = plain_messages(log, 3, dir.file("x"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Error renaming '" + dir.file("x.new") +
+                                  "': rename: No such file or directory",
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_EQ(read_file(dir.file("x")), "old");
+}
+
+// A file system that keeps no permission bits refuses fchmod: the write lands all the same, with
+// a warning. Any other failure of a step stops the write, names the call and the system's reason,
+// and leaves the old file and nothing else.
+TEST(DirArchiveSafeWrite, EachFailedStepIsNamedAndOnlyAMissingModeIsPassedOver) {
+    const struct {
+        const char* what;
+        int fchmod_error;
+        int fsync_error;
+        const char* warning;  // level 2, after "Permissions of 'x' not kept: "
+        const char* error;    // level 3, after the new file's name
+    } cases[] = {
+        {"fchmod refused", EPERM, 0, "fchmod: Operation not permitted", nullptr},
+        {"fchmod not supported", ENOTSUP, 0, "fchmod: Operation not supported", nullptr},
+        {"fchmod failed", EIO, 0, nullptr, "Failed to set the permissions of '%s': fchmod: Input/output error"},
+        {"fsync failed", 0, EIO, nullptr, "Failed to sync '%s': fsync: Input/output error"},
+    };
+    const mode_t usual_mask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        write_file(dir.file("x"), "old");
+        ::chmod(dir.file("x").c_str(), 0600);
+        log_capture log;
+        {
+            const watched_fchmod refuse([&](int, mode_t) { return c.fchmod_error; });
+            const watched_fsync fail([&](int descriptor) {
+                struct stat info;
+                const bool file = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+                return file ? c.fsync_error : 0;
+            });
+            dir_archive archive(dir.path().string());
+            archive.write("x", "new");
+            archive.flush();
+        }
+        const std::vector<std::string> warnings = log.messages(2);
+        const std::vector<std::string> errors = plain_messages(log, 3, dir.file("x"));
+        if (c.error == nullptr) {
+            EXPECT_EQ(warnings, std::vector<std::string>{"Permissions of '" + dir.file("x") +
+                                                         "' not kept: " + c.warning});
+            EXPECT_EQ(errors, std::vector<std::string>());
+            EXPECT_EQ(read_file(dir.file("x")), "new");
+            EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"x", "x.bak"}));
+            continue;
+        }
+        std::string expected = c.error;
+        expected.replace(expected.find("%s"), 2, dir.file("x.new"));
+        EXPECT_EQ(errors, std::vector<std::string>{expected});
+        EXPECT_EQ(read_file(dir.file("x")), "old");
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"x"});
+    }
+    ::umask(usual_mask);
 }
 
 // A replaced file keeps who may read it: the new file takes the old one's permission bits, and a
