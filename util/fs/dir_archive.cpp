@@ -111,8 +111,9 @@ bool fill_new_file(int fd, const path_t& target, const path_t& fresh, const std:
     }
     int error = write_all(fd, data);
     if (error != 0) {
+        // The usual line as readers of the log know it, then the reason.
         log_message(3, "Failed to write " + std::to_string(data.size()) + " bytes to '" +
-                           fresh.string() + "': " + failed_call("write", error));
+                           fresh.string() + "'. " + failed_call("write", error));
         ::close(fd);
         return false;
     }

@@ -135,7 +135,7 @@ TEST(DirArchiveSafeWrite, FullFileSizeLimitLeavesTheOldFile) {
         archive.flush();
         return plain_messages(log, 3, dir.file("x")) ==
                std::vector<std::string>{"Failed to write 1000 bytes to '" + dir.file("x.new") +
-                                        "': write: File too large"};
+                                        "'. write: File too large"};
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(read_file(dir.file("x")), "old");
