@@ -4,6 +4,7 @@
 #include "util/log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace morvane {
@@ -123,20 +124,47 @@ bool separated_along(wide_vec axis, const wide_vec (&region)[4], const wide_vec 
     return region_high <= wall_low || wall_high <= region_low;
 }
 
+// True when the open segments from a0 to a1 and from b0 to b1 cross at one point: the ends of
+// each lie strictly on the two sides of the other's line. Touching with an end is no crossing.
+bool segments_cross(wide_vec a0, wide_vec a1, wide_vec b0, wide_vec b1)
+{
+    const auto straddles = [](wide_vec from, wide_vec to, wide_vec c, wide_vec d) {
+        const wide_vec line{to.x - from.x, to.y - from.y};
+        const int64_t side_c = cross(line, wide_vec{c.x - from.x, c.y - from.y});
+        const int64_t side_d = cross(line, wide_vec{d.x - from.x, d.y - from.y});
+        return (side_c < 0 && side_d > 0) || (side_c > 0 && side_d < 0);
+    };
+    return straddles(a0, a1, b0, b1) && straddles(b0, b1, a0, a1);
+}
+
+// A segment moved along its own line sweeps no area, yet its leading end may pass through the
+// wall: it does exactly when the stretch from its trailing end to its moved leading end crosses
+// the wall. Points are relative to the segment's point 0.
+bool slide_crosses_wall(wide_vec along, wide_vec step, const wide_vec (&wall)[2])
+{
+    if (step.x == 0 && step.y == 0)
+        return false;
+    const bool point1_leads = dot(along, step) > 0;
+    const wide_vec trailing = point1_leads ? wide_vec{0, 0} : along;
+    const wide_vec moved_leading = point1_leads ? wide_vec{along.x + step.x, along.y + step.y} : step;
+    return segments_cross(trailing, moved_leading, wall[0], wall[1]);
+}
+
 // True when the wall meets the open parallelogram that `moving` sweeps along `movement`, that is,
 // the segment would pass into or through the wall on its way; touching the parallelogram's edges
 // (stopping at the wall, grazing it with an end) is not entering. A segment and a convex region
 // are apart exactly when the normal of a region edge or of the segment separates them, so three
-// exact side tests decide. Products are of two coordinate differences: 64 bits hold them.
+// exact side tests decide. A movement along the segment itself is a slide (above). Products are
+// of two coordinate differences: 64 bits hold them.
 bool sweep_enters_wall(const segment& moving, const segment& wall, vec2 movement)
 {
     const wide_vec along{int64_t(moving.x1) - moving.x0, int64_t(moving.y1) - moving.y0};
     const wide_vec step = widen(movement);
-    if (cross(along, step) == 0)
-        return false;  // the sweep has no area
-    const wide_vec region[4] = {{0, 0}, along, step, {along.x + step.x, along.y + step.y}};
     const wide_vec ends[2] = {{int64_t(wall.x0) - moving.x0, int64_t(wall.y0) - moving.y0},
                               {int64_t(wall.x1) - moving.x0, int64_t(wall.y1) - moving.y0}};
+    if (cross(along, step) == 0)
+        return slide_crosses_wall(along, step, ends);
+    const wide_vec region[4] = {{0, 0}, along, step, {along.x + step.x, along.y + step.y}};
     if (separated_along(perpendicular(along), region, ends) || separated_along(perpendicular(step), region, ends))
         return false;
     const wide_vec wall_along{ends[1].x - ends[0].x, ends[1].y - ends[0].y};
@@ -153,6 +181,11 @@ vec2 scaled(vec2 movement, int64_t depth, int64_t approach, Divide divide)
                 static_cast<int32_t>(divide(movement.y * depth, approach))};
 }
 
+int64_t toward_zero(int64_t numerator, int64_t denominator)
+{
+    return numerator / denominator;
+}
+
 // The movement up to the contact depth, each component rounded toward minus infinity. Rounding
 // the components apart can move the segment sideways into a slanted wall, or a whole unit further
 // along a negative component. Such a movement is rounded toward zero instead and, while its sweep
@@ -164,13 +197,57 @@ vec2 movement_short_of_wall(const segment& moving, const segment& wall, vec2 mov
     const vec2 rounded = scaled(movement, depth, approach, floor_div<int64_t>);
     if (!sweep_enters_wall(moving, wall, rounded))
         return rounded;
-    const auto toward_zero = [](int64_t numerator, int64_t denominator) { return numerator / denominator; };
     int64_t back = 1;
     for (;;) {
         const vec2 candidate = scaled(movement, depth, approach, toward_zero);
         if (depth == 0 || !sweep_enters_wall(moving, wall, candidate))
             return candidate;
         depth = depth > back ? depth - back : 0;
+        back *= 2;
+    }
+}
+
+// True when `self` meets the wall on its way: it leads the movement and touches or enters the
+// wall before the end of it, or it slides along its own line through the wall.
+bool meets_wall_on_the_way(const segment& self, const segment& wall, vec2 movement)
+{
+    const int64_t lead = (int64_t(self.y1) - self.y0) * movement.x + (int64_t(self.x0) - self.x1) * movement.y;
+    if (lead == 0)
+        return sweep_enters_wall(self, wall, movement);
+    return lead > 0 && segment_hit(self, wall, movement).kind != -1;
+}
+
+bool body_meets_walls(const segment* self, std::size_t self_count, const segment* world, std::size_t world_count,
+                      vec2 movement)
+{
+    for (std::size_t j = 0; j < world_count; ++j) {
+        if (!approaches_front(world[j], movement))
+            continue;
+        for (std::size_t i = 0; i < self_count; ++i) {
+            if (meets_wall_on_the_way(self[i], world[j], movement))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The shortest contact's movement keeps the body clear of the walls of that contact only: its
+// rounding can turn it into another wall, one whose front the whole movement did not approach or
+// that the whole movement missed. It is shortened along itself, each component rounded toward
+// zero, by 1, 2, 4, ... units of its longest component until no wall is met; 0 units is (0, 0).
+vec2 movement_clear_of_walls(const segment* self, std::size_t self_count, const segment* world,
+                             std::size_t world_count, vec2 movement)
+{
+    const int64_t units = std::max(std::abs(int64_t(movement.x)), std::abs(int64_t(movement.y)));
+    int64_t kept = units;
+    int64_t back = 1;
+    for (;;) {
+        if (kept == 0)
+            return vec2{};
+        const vec2 candidate = scaled(movement, kept, units, toward_zero);
+        if (!body_meets_walls(self, self_count, world, world_count, candidate))
+            return candidate;
+        kept = kept > back ? kept - back : 0;
         back *= 2;
     }
 }
@@ -298,6 +375,8 @@ collision_report report_collisions(const segment* self, std::size_t self_count, 
                 report.world_mask |= uint64_t(1) << j;
         }
     }
+    if (report.movement != movement)
+        report.movement = movement_clear_of_walls(self, self_count, world, world_count, report.movement);
     return report;
 }
 

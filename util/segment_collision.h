@@ -61,15 +61,21 @@ bool compare_ratio(vec2 p, vec2 q, vec2 r);
 // are rounded toward minus infinity; when that movement would still carry the segment into the
 // wall (a slanted wall met sideways, or a negative component rounded outward), it is rounded
 // toward zero and shortened along itself until the region the segment sweeps stays clear of the
-// wall, down to (0, 0) if need be. A contact exactly at the end of the movement, a wall behind the
-// segment or spans that overlap in at most a point give the whole movement with kind -1; a zero
-// movement gives (0, 0) with kind -1; segments already touching give (0, 0) and a kind.
+// wall, down to (0, 0) if need be; a movement along the segment's own line sweeps the stretch from
+// its trailing end to its moved leading end, which must not cross the wall. A contact exactly at
+// the end of the movement, a wall behind the segment or spans that overlap in at most a point give
+// the whole movement with kind -1; a zero movement gives (0, 0) with kind -1; segments already
+// touching give (0, 0) and a kind.
 segment_contact segment_hit(const segment& moving, const segment& wall, vec2 movement);
 
 // The movement shortened to the first contact of any self segment with any wall whose front it
 // approaches, and the segments making that contact (the first shortest contact found wins ties;
-// equal ones add their bits). Lists longer than 64 are logged at level 3 on every call and still
-// shorten the movement; their segments from index 64 on set no bit.
+// equal ones add their bits). When the rounding of that contact's movement would still carry a
+// self segment into a wall on the way (a segment leading it touches or enters a wall whose front
+// it approaches, or one along it slides through such a wall), the movement is shortened along
+// itself, rounded toward zero, until it does not, down to (0, 0) if need be; the masks stay those
+// of the contact. Lists longer than 64 are logged at level 3 on every call and still shorten the
+// movement; their segments from index 64 on set no bit.
 collision_report report_collisions(const segment* self, std::size_t self_count, const segment* world,
                                    std::size_t world_count, vec2 movement);
 

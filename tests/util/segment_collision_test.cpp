@@ -1,5 +1,6 @@
-// Tests of segment collision: worked cases, the log limits, and a random check against an exact
-// reference that clips the wall to the swept band with rationals.
+// Tests of segment collision: worked cases, the log limits, and random checks against an exact
+// reference that clips the wall to the swept band with rationals, for single segments and for
+// whole bodies among several walls.
 #include "util/segment_collision.h"
 
 #include "tests/support/log_capture.h"
@@ -101,6 +102,53 @@ TEST(SegmentCollision, SegmentHitNeverCarriesTheBodyPastASlantedWall)
         const collision_report report = report_collisions(&c.moving, 1, &c.wall, 1, c.movement);
         EXPECT_EQ(report.movement, c.expected);
         EXPECT_EQ(report.world_mask, 1u);
+    }
+}
+
+// Rounded movements that run along the moving segment itself used to pass for clear, the sweep
+// having no area, while the segment's leading end slid through the wall: (-1, 1) and (-5, 1).
+TEST(SegmentCollision, SegmentHitNeverSlidesAlongItselfThroughAWall)
+{
+    const struct {
+        segment moving;
+        segment wall;
+        vec2 movement;
+        vec2 expected;
+    } cases[] = {
+        {{19, -18, 2, -1}, {-9, -13, 11, 12}, {-1, 7}, {0, 1}},
+        {{1, -5, -4, -4}, {-5, -9, -19, 14}, {-7, 2}, {-4, 1}},
+    };
+    for (const auto& c : cases) {
+        const segment_contact contact = segment_hit(c.moving, c.wall, c.movement);
+        EXPECT_EQ(contact.movement, c.expected) << c.movement.x << "," << c.movement.y;
+        EXPECT_EQ(contact.kind, 1) << c.movement.x << "," << c.movement.y;
+        EXPECT_EQ(report_collisions(&c.moving, 1, &c.wall, 1, c.movement).movement, c.expected);
+    }
+}
+
+// The shortest contact's rounded movement used to carry the body into the other wall: a triangle
+// moved (1, 2) into a wall whose front (4, 5) does not approach, a triangle moved (1, -2) into a
+// wall that (4, -3) approaches but misses, and a lone segment moved (0, -1) likewise. The masks
+// stay those of the contact.
+TEST(SegmentCollision, ReportCollisionsNeverCarriesTheBodyIntoAnotherWall)
+{
+    const struct {
+        std::vector<segment> self;
+        segment world[2];
+        vec2 movement;
+        vec2 expected;
+        uint64_t self_mask;
+        uint64_t world_mask;
+    } cases[] = {
+        {{{-4, 4, 0, -4}, {0, -4, -1, 1}, {-1, 1, -4, 4}}, {{1, 1, 3, -1}, {0, -3, 3, 2}}, {4, 5}, {0, 1}, 0b10, 0b01},
+        {{{-2, 3, 0, -2}, {0, -2, 2, 1}, {2, 1, -2, 3}}, {{4, 0, 3, -2}, {1, -3, -1, -2}}, {4, -3}, {0, 0}, 0b10, 0b01},
+        {{{-3, -3, -1, 0}}, {{-1, -4, -2, -2}, {0, 1, -1, -3}}, {6, -2}, {0, 0}, 0b01, 0b10},
+    };
+    for (const auto& c : cases) {
+        const collision_report report = report_collisions(c.self.data(), c.self.size(), c.world, 2, c.movement);
+        EXPECT_EQ(report.movement, c.expected) << c.movement.x << "," << c.movement.y;
+        EXPECT_EQ(report.self_mask, c.self_mask) << c.movement.x << "," << c.movement.y;
+        EXPECT_EQ(report.world_mask, c.world_mask) << c.movement.x << "," << c.movement.y;
     }
 }
 
@@ -244,18 +292,43 @@ reference_contact reference_depth(const segment& p, const segment& w, vec2 m)
     return {true, std::min(at(low), at(high))};
 }
 
+long long cross(long long ax, long long ay, long long bx, long long by)
+{
+    return ax * by - ay * bx;
+}
+
+// Whether the open segment from a to b and the open wall meet at one point: a + s (b - a) =
+// w0 + u (w1 - w0) with s and u strictly between 0 and 1.
+bool reference_segments_cross(long long ax, long long ay, long long bx, long long by, const segment& w)
+{
+    const long long ex = bx - ax;
+    const long long ey = by - ay;
+    const long long dx = w.x1 - w.x0;
+    const long long dy = w.y1 - w.y0;
+    const long long denominator = cross(ex, ey, dx, dy);
+    if (denominator == 0)
+        return false;
+    const exact s(cross(w.x0 - ax, w.y0 - ay, dx, dy), denominator);
+    const exact u(cross(w.x0 - ax, w.y0 - ay, ex, ey), denominator);
+    return s > 0 && s < 1 && u > 0 && u < 1;
+}
+
 // Whether the wall meets the open parallelogram that p sweeps along v, that is, whether the body
 // passes into or through it. The wall point q lies inside when q - p0 = s e + t v with e = p1 - p0
 // and s, t strictly between 0 and 1; s and t are linear along the wall, so the wall's parameter
-// is clipped to the four open bounds.
+// is clipped to the four open bounds. Along p itself the sweep has no area: p slides, and passes
+// through the wall when the stretch from its trailing end to its moved leading end crosses it.
 bool reference_enters_wall(const segment& p, const segment& w, vec2 v)
 {
-    const auto cross = [](long long ax, long long ay, long long bx, long long by) { return ax * by - ay * bx; };
     const long long ex = p.x1 - p.x0;
     const long long ey = p.y1 - p.y0;
     const long long area = cross(ex, ey, v.x, v.y);
-    if (area == 0)
+    if (area == 0 && v == vec2{})
         return false;
+    if (area == 0 && ex * v.x + ey * v.y > 0)
+        return reference_segments_cross(p.x0, p.y0, p.x1 + v.x, p.y1 + v.y, w);
+    if (area == 0)
+        return reference_segments_cross(p.x1, p.y1, p.x0 + v.x, p.y0 + v.y, w);
     const long long qx = w.x0 - p.x0;
     const long long qy = w.y0 - p.y0;
     const long long dx = w.x1 - w.x0;
@@ -297,30 +370,34 @@ std::string describe(const segment& p, const segment& w, vec2 m)
            std::to_string(m.y);
 }
 
-segment random_segment(std::mt19937& random)
+segment random_segment(std::mt19937& random, int32_t reach = 40)
 {
-    std::uniform_int_distribution<int32_t> coordinate(-40, 40);
+    std::uniform_int_distribution<int32_t> coordinate(-reach, reach);
     return segment{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
 }
 
 // Random leading segments against walls facing the movement, for movements of any sign and of
 // non-negative components. The rounded contact is the floor of the exact depth, scaled and floored
 // per component; where that crosses the wall, the result must not, and must be the same movement
-// shortened.
+// shortened. Short segments often round to a movement along the moving segment itself.
 TEST(SegmentCollision, RandomCasesMatchExactReference)
 {
     const struct {
         int32_t low;
         int32_t high;
-    } ranges[] = {{-25, 25}, {0, 25}};
+        int32_t reach;  // of the segments' coordinates
+        int rounds;
+        int slides;     // at least this many rounded movements along the moving segment
+    } ranges[] = {{-25, 25, 40, 20000, 0}, {0, 25, 40, 20000, 0}, {-25, 25, 6, 200000, 20}};
     for (const auto& range : ranges) {
         std::mt19937 random(1234);
         std::uniform_int_distribution<int32_t> component(range.low, range.high);
         int contacts = 0;
         int shortened = 0;
-        for (int round = 0; round < 20000; ++round) {
-            const segment p = random_segment(random);
-            const segment w = random_segment(random);
+        int slides = 0;
+        for (int round = 0; round < range.rounds; ++round) {
+            const segment p = random_segment(random, range.reach);
+            const segment w = random_segment(random, range.reach);
             const vec2 m{component(random), component(random)};
             const long long lead = (long long)(p.y1 - p.y0) * m.x + (long long)(p.x0 - p.x1) * m.y;
             const long long approach = (long long)(w.y1 - w.y0) * m.x + (long long)(w.x0 - w.x1) * m.y;
@@ -346,6 +423,7 @@ TEST(SegmentCollision, RandomCasesMatchExactReference)
             ASSERT_NE(contact.kind, -1) << describe(p, w, m);
             const vec2 rounded{static_cast<int32_t>(floor_of(exact(m.x * d, a))),
                                static_cast<int32_t>(floor_of(exact(m.y * d, a)))};
+            slides += rounded != vec2{} && cross(p.x1 - p.x0, p.y1 - p.y0, rounded.x, rounded.y) == 0;
             if (!reference_enters_wall(p, w, rounded)) {
                 ASSERT_EQ(contact.movement, rounded) << describe(p, w, m);
                 continue;
@@ -359,6 +437,160 @@ TEST(SegmentCollision, RandomCasesMatchExactReference)
         }
         EXPECT_GT(contacts, 200);
         EXPECT_GT(shortened, 20);
+        EXPECT_GE(slides, range.slides);
+    }
+}
+
+// Whether the body, moved by v, meets a wall on the way, judged against every wall whose front v
+// approaches: a self segment leading v touches or enters the wall before the end of v (the exact
+// first contact lies at a depth from 0 up to the approach), or, when v is a contact's shortened
+// movement, a self segment along v slides through it. Along the whole movement a segment leads
+// nothing.
+bool reference_body_meets_walls(const std::vector<segment>& self, const std::vector<segment>& world, vec2 v,
+                                bool shortened)
+{
+    for (const segment& w : world) {
+        if ((long long)(w.y1 - w.y0) * v.x - (long long)(w.x1 - w.x0) * v.y >= 0)
+            continue;
+        for (const segment& p : self) {
+            const long long lead = (long long)(p.y1 - p.y0) * v.x + (long long)(p.x0 - p.x1) * v.y;
+            if (lead == 0 && shortened && reference_enters_wall(p, w, v))
+                return true;
+            if (lead <= 0)
+                continue;
+            const reference_contact contact = reference_depth(p, w, v);
+            const exact approach(lead, std::gcd(p.y1 - p.y0, p.x0 - p.x1));
+            if (contact.overlaps && contact.depth >= 0 && contact.depth < approach)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A convex outline of 3 or 4 corners, counter-clockwise so that front normals point out, or with
+// 2 corners a lone segment.
+std::vector<segment> random_body(std::mt19937& random, int corners)
+{
+    std::uniform_int_distribution<int32_t> coordinate(-8, 8);
+    for (;;) {
+        std::vector<vec2> c(corners);
+        for (vec2& corner : c)
+            corner = vec2{coordinate(random), coordinate(random)};
+        if (corners == 2 && c[0] != c[1])
+            return {segment{c[0].x, c[0].y, c[1].x, c[1].y}};
+        int left = 0;
+        int right = 0;
+        for (int i = 0; i < corners; ++i) {
+            const vec2 a = c[i];
+            const vec2 b = c[(i + 1) % corners];
+            const vec2 d = c[(i + 2) % corners];
+            const long long turn = cross(b.x - a.x, b.y - a.y, d.x - b.x, d.y - b.y);
+            left += turn > 0;
+            right += turn < 0;
+        }
+        if (corners == 2 || (left != corners && right != corners))
+            continue;
+        if (right == corners)
+            std::reverse(c.begin(), c.end());
+        std::vector<segment> body;
+        for (int i = 0; i < corners; ++i)
+            body.push_back(segment{c[i].x, c[i].y, c[(i + 1) % corners].x, c[(i + 1) % corners].y});
+        return body;
+    }
+}
+
+// True when the wall and the convex body lie strictly apart across the normal of one of the body's
+// segments or of the wall: the body does not touch the wall.
+bool apart(const std::vector<segment>& body, const segment& w)
+{
+    for (std::size_t k = 0; k <= body.size(); ++k) {
+        const segment& a = k < body.size() ? body[k] : w;
+        const auto along = [&](long long x, long long y) { return (a.y1 - a.y0) * x + (a.x0 - a.x1) * y; };
+        long long low = along(body[0].x0, body[0].y0);
+        long long high = low;
+        for (const segment& b : body) {
+            low = std::min(low, along(b.x1, b.y1));
+            high = std::max(high, along(b.x1, b.y1));
+        }
+        const long long w0 = along(w.x0, w.y0);
+        const long long w1 = along(w.x1, w.y1);
+        if (std::max(w0, w1) < low || high < std::min(w0, w1))
+            return true;
+    }
+    return false;
+}
+
+std::string describe(const std::vector<segment>& self, const std::vector<segment>& world, vec2 m)
+{
+    std::string text = "movement " + std::to_string(m.x) + "," + std::to_string(m.y) + "; self";
+    for (const auto* list : {&self, &world}) {
+        for (const segment& s : *list)
+            text += " " + std::to_string(s.x0) + "," + std::to_string(s.y0) + "," + std::to_string(s.x1) + "," +
+                    std::to_string(s.y1);
+        text += list == &self ? "; world" : "";
+    }
+    return text;
+}
+
+// Random moves of small bodies among 2 to 5 walls that they do not touch. The result is the
+// shortest contact that segment_hit finds over all pairs, with its masks, unless the body meets a
+// wall on the way to it; then the body must not meet one on the way to the result, which is that
+// contact's movement shortened, still with its masks.
+TEST(SegmentCollision, RandomBodiesStopShortOfEveryWall)
+{
+    for (const int corners : {3, 4, 2}) {
+        std::mt19937 random(4321);
+        std::uniform_int_distribution<int32_t> component(-25, 25);
+        std::uniform_int_distribution<int> wall_count(2, 5);
+        int contacts = 0;
+        int shortened = 0;
+        for (int round = 0; round < 30000; ++round) {
+            const std::vector<segment> self = random_body(random, corners);
+            std::vector<segment> world;
+            for (const int count = wall_count(random); int(world.size()) < count;) {
+                const segment w = random_segment(random);
+                if (apart(self, w))
+                    world.push_back(w);
+            }
+            const vec2 m{component(random), component(random)};
+            collision_report contact;
+            contact.movement = m;
+            for (std::size_t j = 0; j < world.size(); ++j) {
+                if ((long long)(world[j].y1 - world[j].y0) * m.x - (long long)(world[j].x1 - world[j].x0) * m.y >= 0)
+                    continue;
+                for (std::size_t i = 0; i < self.size(); ++i) {
+                    const vec2 hit = segment_hit(self[i], world[j], m).movement;
+                    const long long length = (long long)hit.x * hit.x + (long long)hit.y * hit.y;
+                    const vec2 best = contact.movement;
+                    if (hit == m || length > (long long)best.x * best.x + (long long)best.y * best.y)
+                        continue;
+                    if (length < (long long)best.x * best.x + (long long)best.y * best.y)
+                        contact = collision_report{hit, 0, 0};
+                    contact.self_mask |= uint64_t(1) << i;
+                    contact.world_mask |= uint64_t(1) << j;
+                }
+            }
+
+            const collision_report report = report_collisions(self.data(), self.size(), world.data(), world.size(), m);
+            ASSERT_EQ(report.self_mask, contact.self_mask) << describe(self, world, m);
+            ASSERT_EQ(report.world_mask, contact.world_mask) << describe(self, world, m);
+            const bool limited = contact.movement != m;
+            contacts += limited;
+            if (!reference_body_meets_walls(self, world, contact.movement, limited)) {
+                ASSERT_EQ(report.movement, contact.movement) << describe(self, world, m);
+                continue;
+            }
+            ++shortened;
+            ASSERT_TRUE(limited) << describe(self, world, m);
+            ASSERT_FALSE(reference_body_meets_walls(self, world, report.movement, true)) << describe(self, world, m);
+            const vec2 c = contact.movement;
+            ASSERT_TRUE(report.movement.x * c.x >= 0 && std::abs(report.movement.x) <= std::abs(c.x))
+                << describe(self, world, m);
+            ASSERT_TRUE(report.movement.y * c.y >= 0 && std::abs(report.movement.y) <= std::abs(c.y))
+                << describe(self, world, m);
+        }
+        EXPECT_GT(contacts, 3000) << corners;
+        EXPECT_GT(shortened, 3) << corners;
     }
 }
 
