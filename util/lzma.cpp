@@ -37,6 +37,9 @@ bool handle_lzma_return_code(lzma_ret ret) {
                  source_name, 33);
     case LZMA_UNSUPPORTED_CHECK:
         throw_at(error("Specified integrity check is not supported"), function, source_name, 36);
+    case LZMA_MEMLIMIT_ERROR:
+        throw_at(data_error("Compressed file needs more than 1 GiB of memory to decode"), function,
+                 source_name, 40);
     default:
         throw_at(error("Unknown error, possibly a bug"), function, source_name, 38);
     }
@@ -54,32 +57,51 @@ private:
     lzma_stream& strm_;
 };
 
-// Output grows by at least this much when it has to grow.
+// Far above what any preset needs (-9e about 65 MiB), so that only a stream made to exhaust
+// memory, such as one whose block asks for a 4 GiB dictionary, is refused.
+constexpr std::uint64_t memory_limit = std::uint64_t{1} << 30;
+
+// Enough for the index of any real stream (some bytes per block); a larger one is not read.
+constexpr std::uint64_t index_memory_limit = std::uint64_t{1} << 20;
+
+// Output capacity grows by at least this much when it has to grow.
 constexpr std::size_t min_growth = 4096;
 
-// How much shorter than its content an input of the bounded decoder may be for the content's
-// whole size to be allocated at once.
-constexpr std::size_t max_shrink_factor = 1024;
+// At most this much room is zeroed ahead of what the coder has produced, so memory is touched
+// only as the stream really yields.
+constexpr std::size_t max_step = 64 << 10;
+
+// Content more than this many times longer than its input is reserved for only as it comes.
+constexpr std::size_t max_expansion = 1024;
+
+// Lengthens result by up to max_step zeros, never past limit; the capacity doubles (up to limit)
+// when it runs out, so the content is copied only that often.
+void grow(std::string& result, std::size_t limit) {
+    if (result.size() == result.capacity()) {
+        result.reserve(std::min(limit, std::max(2 * result.capacity(), min_growth)));
+    }
+    result.resize(std::min({result.capacity(), limit, result.size() + max_step}));
+}
 
 // Runs the prepared coder over all of `in` and replaces out with what came out. The output is
-// written straight into its string, which starts with room for `room` bytes and doubles when full,
-// up to `limit` bytes: coding stops once it has filled `limit` bytes. The whole input is there
-// from the start, so the coder is told to finish at once, and a truncated input ends in
+// written straight into its string, which starts with room reserved for `room` bytes and grows
+// by grow(), up to `limit` bytes: coding stops once it has filled `limit` bytes. The whole input
+// is there from the start, so the coder is told to finish at once, and a truncated input ends in
 // LZMA_BUF_ERROR rather than a wait for more. out keeps its old contents when this throws.
 void lzma_pump(lzma_stream& strm, const std::string& in, std::string& out, std::size_t room,
                std::size_t limit) {
     const lzma_stream_guard guard(strm);
     strm.next_in = reinterpret_cast<const std::uint8_t*>(in.data());
     strm.avail_in = in.size();
-    std::string result(std::min(room, limit), '\0');
+    std::string result;
+    result.reserve(std::min(room, limit));
     std::size_t produced = 0;
     for (;;) {
         if (produced == result.size()) {
             if (produced == limit) {
                 break;
             }
-            const std::size_t growth = std::max(result.size(), min_growth);
-            result.resize(limit - result.size() < growth ? limit : result.size() + growth);
+            grow(result, limit);
         }
         strm.next_out = reinterpret_cast<std::uint8_t*>(&result[produced]);
         strm.avail_out = result.size() - produced;
@@ -93,9 +115,44 @@ void lzma_pump(lzma_stream& strm, const std::string& in, std::string& out, std::
     out.swap(result);
 }
 
-void decompress(const std::string& in, std::string& out, std::size_t room, std::size_t limit) {
+// The content size that the .xz streams in `in` record in their indexes, or 0 when they do not
+// tell it (not .xz, damaged, cut short). Only the headers, indexes and footers are read.
+std::uint64_t recorded_size(const std::string& in) {
     lzma_stream strm = LZMA_STREAM_INIT;
-    const lzma_ret ret = lzma_stream_decoder(&strm, UINT64_MAX, LZMA_CONCATENATED);
+    lzma_index* index = nullptr;
+    if (lzma_file_info_decoder(&strm, &index, index_memory_limit, in.size()) != LZMA_OK) {
+        lzma_end(&strm);
+        return 0;
+    }
+    const lzma_stream_guard guard(strm);
+    strm.next_in = reinterpret_cast<const std::uint8_t*>(in.data());
+    strm.avail_in = in.size();
+    // With the whole input at hand the decoder never asks to seek, and input that ends too early
+    // ends the loop at once.
+    lzma_ret ret = LZMA_OK;
+    while (ret == LZMA_OK) {
+        ret = lzma_code(&strm, LZMA_FINISH);
+    }
+    if (ret != LZMA_STREAM_END) {
+        return 0;
+    }
+    const std::uint64_t size = lzma_index_uncompressed_size(index);
+    lzma_index_end(index, nullptr);
+    return size;
+}
+
+// Decodes all of `in` into out, stopping once out holds `limit` bytes. Room for the content that
+// the streams record (and the byte past it that shows their end) is reserved at once, so a right
+// record costs one allocation and no copy; the record is believed up to max_expansion times the
+// input. Memory is touched only as the coder writes, so neither a wrong record nor a wrong limit
+// costs memory that the stream does not fill.
+void decompress(const std::string& in, std::string& out, std::size_t limit) {
+    const std::uint64_t recorded = recorded_size(in);
+    const std::uint64_t believed = std::uint64_t{in.size()} * max_expansion;
+    const std::size_t room =
+        recorded == 0 ? in.size() : static_cast<std::size_t>(std::min(recorded + 1, believed));
+    lzma_stream strm = LZMA_STREAM_INIT;
+    const lzma_ret ret = lzma_stream_decoder(&strm, memory_limit, LZMA_CONCATENATED);
     if (ret != LZMA_OK) {
         lzma_end(&strm);
         handle_lzma_return_code(ret);
@@ -122,8 +179,7 @@ std::string lzma_compress(const std::string& in) {
 }
 
 void lzma_decompress(const std::string& in, std::string& out) {
-    // Content is hardly ever shorter than its .xz form; more room comes by doubling.
-    decompress(in, out, in.size(), std::numeric_limits<std::size_t>::max());
+    decompress(in, out, std::numeric_limits<std::size_t>::max());
 }
 
 std::string lzma_decompress(const std::string& in) {
@@ -133,18 +189,11 @@ std::string lzma_decompress(const std::string& in) {
 }
 
 void lzma_decompress(const std::string& in, std::string& out, std::uint64_t max_size) {
-    if (max_size >= std::numeric_limits<std::size_t>::max()) {
-        lzma_decompress(in, out);
-        return;
-    }
-    // One byte past max_size shows that the content is longer. The room for that much is made at
-    // once, so a caller who knows the size gets one allocation and no copy, unless the input
-    // would have to be more than max_shrink_factor times shorter than its content: a wrong size
-    // in damaged data must not make a small input allocate hugely.
-    const std::size_t limit = static_cast<std::size_t>(max_size) + 1;
-    const std::size_t room =
-        in.size() <= limit / max_shrink_factor ? in.size() * max_shrink_factor : limit;
-    decompress(in, out, room, limit);
+    // One byte past max_size shows that the content is longer.
+    const std::size_t limit = max_size >= std::numeric_limits<std::size_t>::max()
+                                  ? std::numeric_limits<std::size_t>::max()
+                                  : static_cast<std::size_t>(max_size) + 1;
+    decompress(in, out, limit);
 }
 
 }  // namespace morvane

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <lzma.h>
+
 #include <boost/exception/get_error_info.hpp>
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/external_tools.h"
+#include "tests/support/byte_strings.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_at.h"
 #include "util/exception.h"
@@ -92,6 +98,58 @@ TEST(Lzma, BadInputThrowsTheMappedErrors) {
     std::string out;
     EXPECT_THROW(lzma_decompress(damaged, out), data_error);
     expect_failure<data_error>("", "Compressed file is truncated or otherwise corrupt", 33);
+}
+
+std::string crc32_of(const std::string& bytes) {
+    return le32(lzma_crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0));
+}
+
+// A valid 52-byte .xz stream (CRC32 check) of one empty block whose one LZMA2 filter has the
+// given dictionary property byte: 0 is 4 KiB, 40 is 4 GiB. A nonzero `claimed` is written into
+// the index as the block's uncompressed size, which the block then does not have.
+std::string empty_block_with_dictionary(std::uint8_t property, std::uint64_t claimed = 0) {
+    const std::string flags("\0\1", 2);
+    const std::string header = std::string("\xFD" "7zXZ\0", 6) + flags + crc32_of(flags);
+    // Header size (3 + 1) * 4, no sizes, one filter: id 0x21, one property byte; then padding.
+    std::string block_header = std::string("\x02\x00\x21\x01", 4) + static_cast<char>(property);
+    block_header += std::string(3, '\0');
+    block_header += crc32_of(block_header);
+    // The LZMA2 end marker, padding to four bytes and the CRC32 of nothing.
+    const std::string block = block_header + std::string(4, '\0') + crc32_of("");
+    // One record: unpadded size 12 + 1 + 4, then the uncompressed size, 7 bits a byte; padding.
+    std::string index("\x00\x01\x11", 3);
+    for (; claimed >= 0x80; claimed >>= 7)
+        index += static_cast<char>(0x80 | (claimed & 0x7F));
+    index += static_cast<char>(claimed);
+    index.resize((index.size() + 3) / 4 * 4, '\0');
+    index += crc32_of(index);
+    const std::string footer_fields = le32(index.size() / 4 - 1) + flags;
+    return header + block + index + crc32_of(footer_fields) + footer_fields + "YZ";
+}
+
+TEST(Lzma, AStreamThatAsksForTooMuchMemoryIsRefused) {
+    const std::string greedy = empty_block_with_dictionary(40);
+    ASSERT_EQ(greedy.size(), 52u);
+    EXPECT_EQ(lzma_decompress(empty_block_with_dictionary(0)), "");
+    expect_failure<data_error>(greedy, "Compressed file needs more than 1 GiB of memory to decode", 40);
+    std::string out;
+    EXPECT_THROW(lzma_decompress(greedy, out, 100), data_error);
+}
+
+TEST(Lzma, AnIndexThatClaimsMoreThanTheStreamHoldsCostsNoMemory) {
+    // The index says 64 MiB; with 64 KiB of stream padding that is no more than the input could
+    // hold, but the block holds nothing.
+    const std::string liar = empty_block_with_dictionary(0, 64 << 20) + std::string(64 << 10, '\0');
+    const long long rise = peak_memory_rise([&liar] {
+        try {
+            lzma_decompress(liar);
+        } catch (const data_error&) {
+            return;
+        }
+        throw std::runtime_error("the lie was not noticed");
+    });
+    ASSERT_GE(rise, 0);
+    EXPECT_LE(rise, 16 << 20);
 }
 
 TEST(Lzma, BoundedDecompressionStopsSoonAfterTheLimit) {

@@ -81,9 +81,11 @@ bool strings_inside(const std::vector<string_slot>& slots, std::uint64_t size) {
 }
 
 // Each distinct string becomes text of its own in the table, so a small hostile file whose many
-// strings each claim most of it would multiply its size. Real catalogues, shared storage
-// included, stay far below this many times the input.
+// strings each claim most of it would multiply its size. Shared storage lets a real catalogue's
+// text add up to many times its file too, so the budget is one that no real catalogue meets:
+// min_budget bytes of distinct text, or max_expansion times the input when that is more.
 constexpr std::uint64_t max_expansion = 8;
+constexpr std::uint64_t min_budget = std::uint64_t{64} << 20;
 
 bool strings_affordable(std::vector<string_slot> slots, std::uint64_t size) {
     std::sort(slots.begin(), slots.end(), [](const string_slot& a, const string_slot& b) {
@@ -96,7 +98,7 @@ bool strings_affordable(std::vector<string_slot> slots, std::uint64_t size) {
         if (!repeated)
             total += slots[i].length;
     }
-    return total <= max_expansion * size;
+    return total <= std::max(min_budget, max_expansion * size);
 }
 
 void log_malformed(const std::string& reason) {

@@ -20,10 +20,10 @@ public:
     // Reads the catalogue (either byte order) that starts at the input's current position;
     // positions inside it count from the start of the stream. Strings may share storage. A
     // catalogue that is not one, has another revision, is malformed (counts, tables or strings
-    // past the end of the input) or whose distinct strings add up to more than 8 times the
-    // input's size is logged at level 3 and leaves the table empty; nothing is thrown for it,
-    // except std::length_error for a string count above 0x0FFFFFFF. The language is kept in
-    // every case.
+    // past the end of the input) or whose distinct strings add up to more than 64 MiB and more
+    // than 8 times the input's size is logged at level 3 and leaves the table empty; nothing is
+    // thrown for it, except std::length_error for a string count above 0x0FFFFFFF. The language
+    // is kept in every case.
     string_table(const qstring& language, bin_istream& input);
 
     // The translation of msgid, or msgid itself (the caller's object) when it is empty or has

@@ -5,11 +5,14 @@
 
 #include <boost/exception/get_error_info.hpp>
 #include <memory>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "tests/support/byte_strings.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_at.h"
 #include "tests/util/fs/pack_writer.h"
@@ -217,6 +220,33 @@ TEST(ResArchive, SizesThatDifferFromTheEntryAreErrors) {
         EXPECT_EQ(out, "untouched");
     }
     EXPECT_EQ(archive->read("ok"), "fine");
+}
+
+// The digest covers only the stored bytes, so a damaged size field passes it; the read must then
+// cost about what the stream really holds, not what the field claims.
+TEST(ResArchive, AWrongSizeFieldCostsOnlyWhatTheStreamHolds) {
+    std::mt19937 gen(7);
+    std::string content(1 << 20, '\0');
+    for (char& c : content) {
+        c = static_cast<char>(gen());
+    }
+    for (const std::uint32_t claimed : {0xFFFFFFFFu, 64u << 20}) {
+        pack_member big = member("big", content, true);
+        big.size = claimed;
+        const auto archive = open_pack(make_pack({big}));
+        const long long rise = peak_memory_rise([&archive] {
+            try {
+                archive->read("big");
+            } catch (const data_error& e) {
+                if (description(e) == "Wrong size of file big") {
+                    return;
+                }
+            }
+            throw std::runtime_error("no size error");
+        });
+        ASSERT_GE(rise, 0) << claimed;
+        EXPECT_LE(rise, 4 * static_cast<long long>(content.size()) + (16 << 20)) << claimed;
+    }
 }
 
 TEST(ResArchive, CorruptCompressedMemberThrowsTheXzError) {

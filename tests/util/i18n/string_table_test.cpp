@@ -203,21 +203,57 @@ TEST(StringTable, RefusalsAreLoggedAndLeaveTheTableEmpty) {
     }
 }
 
-TEST(StringTable, SharedStringsCannotMultiplyTheInput) {
-    // Many entries that each claim most of the file, each the tail of the one before: distinct
-    // strings add up to about 40 times the bytes the file has.
-    const std::uint32_t count = 64;
-    std::string bytes = le32(0x950412DE) + le32(0) + le32(count) + le32(20) + le32(20 + 8 * count);
-    for (std::uint32_t i = 0; i < 2 * count; ++i)
-        bytes += le32(1000 - i) + le32(i);
-    bytes += std::string(2000, 'x');
+TEST(StringTable, TranslationsSharingOneTextAreReadHoweverMuchTheyAddUpTo) {
+    // 100 translations, each a tail of one 1000-byte text and each of another length: together
+    // about 16 times the file.
+    std::string text;
+    for (int i = 0; text.size() < 1000; ++i)
+        text += "Teil " + std::to_string(i) + ". ";
+    text.resize(1000);
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string pool = text + '\0';
+    for (int i = 0; i < 100; ++i) {
+        const std::string id = "msg" + std::to_string(100 + i);
+        entries.emplace_back(id, text.substr(10 * i));
+        pool += id + '\0';
+    }
+    const std::string bytes = pooled_catalogue(pool, entries, false);
     log_capture log;
     const string_table table = table_from(bytes);
-    EXPECT_EQ(log.messages(3),
-              std::vector<std::string>{"String table too large: its strings add up to more than 8 times the input"});
-    EXPECT_EQ(log.size(), 1u);
-    const qstring second_id(bytes.substr(1, 999));
-    EXPECT_EQ(table.translate(second_id), second_id);
+    EXPECT_EQ(log.size(), 0u);
+    for (const auto& entry : entries)
+        EXPECT_EQ(table.translate(qstring(entry.first)), qstring(entry.second));
+}
+
+TEST(StringTable, SharedStringsCannotMultiplyTheInput) {
+    // A file of about 1 MiB whose 64 strings each claim most of it, each at another position, so
+    // that its distinct strings add up to `total` bytes: up to 64 MiB is read, more is refused.
+    const std::uint32_t count = 32;
+    const std::uint32_t file_size = (1 << 20) + 64;
+    const std::uint64_t budget = std::uint64_t{64} << 20;
+    for (const std::uint64_t total : {budget, budget + 1}) {
+        std::uint64_t rest = 0;
+        for (std::uint32_t i = 1; i < 2 * count; ++i)
+            rest += file_size - i;
+        std::string bytes = le32(0x950412DE) + le32(0) + le32(count) + le32(20) + le32(20 + 8 * count);
+        bytes += le32(static_cast<std::uint32_t>(total - rest)) + le32(0);
+        for (std::uint32_t i = 1; i < 2 * count; ++i)
+            bytes += le32(file_size - i) + le32(i);
+        bytes.resize(file_size, 'x');
+        log_capture log;
+        const string_table table = table_from(bytes);
+        const qstring second_id(bytes.substr(1, file_size - 1));
+        const qstring second_translation(bytes.substr(count + 1, file_size - count - 1));
+        if (total <= budget) {
+            EXPECT_EQ(log.size(), 0u);
+            EXPECT_EQ(table.translate(second_id), second_translation);
+        } else {
+            EXPECT_EQ(log.messages(3),
+                      std::vector<std::string>{"String table too large: its strings add up to more than 8 times the input"});
+            EXPECT_EQ(log.size(), 1u);
+            EXPECT_EQ(table.translate(second_id), second_id);
+        }
+    }
 }
 
 TEST(StringTable, LaterDuplicateIdsWin) {
