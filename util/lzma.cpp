@@ -71,8 +71,12 @@ constexpr std::size_t min_growth = 4096;
 // only as the stream really yields.
 constexpr std::size_t max_step = 64 << 10;
 
-// Content more than this many times longer than its input is reserved for only as it comes.
-constexpr std::size_t max_expansion = 1024;
+// The most room reserved at once on the word of a stream's index: what reading a damaged input
+// may cost anyway, four times the input and 16 MiB. A lying index reserves no more; longer content
+// gets its room as it comes.
+std::uint64_t most_believed_room(std::size_t input_size) {
+    return 4 * std::uint64_t{input_size} + (std::uint64_t{16} << 20);
+}
 
 // Lengthens result by up to max_step zeros, never past limit; the capacity doubles (up to limit)
 // when it runs out, so the content is copied only that often.
@@ -143,14 +147,14 @@ std::uint64_t recorded_size(const std::string& in) {
 
 // Decodes all of `in` into out, stopping once out holds `limit` bytes. Room for the content that
 // the streams record (and the byte past it that shows their end) is reserved at once, so a right
-// record costs one allocation and no copy; the record is believed up to max_expansion times the
-// input. Memory is touched only as the coder writes, so neither a wrong record nor a wrong limit
+// record costs one allocation and no copy; the record is believed up to most_believed_room.
+// Memory is touched only as the coder writes, so neither a wrong record nor a wrong limit
 // costs memory that the stream does not fill.
 void decompress(const std::string& in, std::string& out, std::size_t limit) {
     const std::uint64_t recorded = recorded_size(in);
-    const std::uint64_t believed = std::uint64_t{in.size()} * max_expansion;
     const std::size_t room =
-        recorded == 0 ? in.size() : static_cast<std::size_t>(std::min(recorded + 1, believed));
+        recorded == 0 ? in.size()
+                      : static_cast<std::size_t>(std::min(recorded + 1, most_believed_room(in.size())));
     lzma_stream strm = LZMA_STREAM_INIT;
     const lzma_ret ret = lzma_stream_decoder(&strm, memory_limit, LZMA_CONCATENATED);
     if (ret != LZMA_OK) {

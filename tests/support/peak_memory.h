@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <string>
 
 namespace morvane {
 namespace test_support {
@@ -17,11 +19,24 @@ inline long long peak_resident_bytes() {
     return static_cast<long long>(usage.ru_maxrss) * 1024;  // Linux counts KiB
 }
 
-// Runs work in a forked child and answers by how many bytes the child's peak resident memory rose
+// The process's peak address space so far, touched or merely reserved, in bytes; -1 when the
+// system does not tell.
+inline long long peak_address_space_bytes() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long long kib = -1;
+    while (status >> field) {
+        if (field == "VmPeak:" && status >> kib) {
+            return kib * 1024;
+        }
+    }
+    return -1;
+}
+
+// Runs work in a forked child and answers by how much the child's peak, as measure gives it, rose
 // while it ran, or -1 when work threw or the child could not report. The child starts with the
-// memory of this process at the fork as its peak; only pages touched count, not address space
-// that was merely reserved.
-inline long long peak_memory_rise(const std::function<void()>& work) {
+// memory of this process at the fork as its peak.
+inline long long peak_rise(long long (*measure)(), const std::function<void()>& work) {
     int fds[2];
     if (::pipe(fds) != 0) {
         return -1;
@@ -31,9 +46,9 @@ inline long long peak_memory_rise(const std::function<void()>& work) {
         ::close(fds[0]);
         long long rise = -1;
         try {
-            const long long before = peak_resident_bytes();
+            const long long before = measure();
             work();
-            rise = peak_resident_bytes() - before;
+            rise = before < 0 ? -1 : measure() - before;
         } catch (...) {
         }
         const bool sent = ::write(fds[1], &rise, sizeof rise) == static_cast<ssize_t>(sizeof rise);
@@ -53,6 +68,17 @@ inline long long peak_memory_rise(const std::function<void()>& work) {
         }
     }
     return rise;
+}
+
+// By how much the peak resident memory rose while work ran: only pages touched count, not address
+// space that was merely reserved.
+inline long long peak_memory_rise(const std::function<void()>& work) {
+    return peak_rise(peak_resident_bytes, work);
+}
+
+// By how much the peak address space rose while work ran, reserved or touched.
+inline long long peak_address_space_rise(const std::function<void()>& work) {
+    return peak_rise(peak_address_space_bytes, work);
 }
 
 }  // namespace test_support

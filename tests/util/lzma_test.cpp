@@ -152,6 +152,22 @@ TEST(Lzma, AnIndexThatClaimsMoreThanTheStreamHoldsCostsNoMemory) {
     EXPECT_LE(rise, 16 << 20);
 }
 
+TEST(Lzma, AnIndexThatClaimsAGigabyteReservesNoMoreThanADamagedInputMayCost) {
+    // 1 GiB in the index of a 256 KiB input: room that large would not even be touched, but a
+    // system that does not overcommit refuses it, so none is reserved on that word.
+    const std::string liar = empty_block_with_dictionary(0, 1 << 30) + std::string(256 << 10, '\0');
+    const long long rise = peak_address_space_rise([&liar] {
+        try {
+            lzma_decompress(liar);
+        } catch (const data_error&) {
+            return;
+        }
+        throw std::runtime_error("the lie was not noticed");
+    });
+    ASSERT_GE(rise, 0);
+    EXPECT_LE(rise, 4 * static_cast<long long>(liar.size()) + (24 << 20));
+}
+
 TEST(Lzma, BoundedDecompressionStopsSoonAfterTheLimit) {
     const std::string input(1 << 20, 'z');
     const std::string packed = lzma_compress(input);
