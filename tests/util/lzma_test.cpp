@@ -136,18 +136,21 @@ TEST(Lzma, AStreamThatAsksForTooMuchMemoryIsRefused) {
     EXPECT_THROW(lzma_decompress(greedy, out, 100), data_error);
 }
 
+// Decodes a stream whose index claims more than it holds: the decoder must find it out.
+void decode_lie(const std::string& liar) {
+    try {
+        lzma_decompress(liar);
+    } catch (const data_error&) {
+        return;
+    }
+    throw std::runtime_error("the lie was not noticed");
+}
+
 TEST(Lzma, AnIndexThatClaimsMoreThanTheStreamHoldsCostsNoMemory) {
     // The index says 64 MiB; with 64 KiB of stream padding that is no more than the input could
     // hold, but the block holds nothing.
     const std::string liar = empty_block_with_dictionary(0, 64 << 20) + std::string(64 << 10, '\0');
-    const long long rise = peak_memory_rise([&liar] {
-        try {
-            lzma_decompress(liar);
-        } catch (const data_error&) {
-            return;
-        }
-        throw std::runtime_error("the lie was not noticed");
-    });
+    const long long rise = peak_memory_rise([&liar] { decode_lie(liar); });
     ASSERT_GE(rise, 0);
     EXPECT_LE(rise, 16 << 20);
 }
@@ -156,14 +159,7 @@ TEST(Lzma, AnIndexThatClaimsAGigabyteReservesNoMoreThanADamagedInputMayCost) {
     // 1 GiB in the index of a 256 KiB input: room that large would not even be touched, but a
     // system that does not overcommit refuses it, so none is reserved on that word.
     const std::string liar = empty_block_with_dictionary(0, 1 << 30) + std::string(256 << 10, '\0');
-    const long long rise = peak_address_space_rise([&liar] {
-        try {
-            lzma_decompress(liar);
-        } catch (const data_error&) {
-            return;
-        }
-        throw std::runtime_error("the lie was not noticed");
-    });
+    const long long rise = peak_address_space_rise([&liar] { decode_lie(liar); });
     ASSERT_GE(rise, 0);
     EXPECT_LE(rise, 4 * static_cast<long long>(liar.size()) + (24 << 20));
 }
