@@ -13,7 +13,7 @@
 #include <limits>
 #include <memory>
 
-#include "util/temporary_name.h"
+#include "util/temporary_file.h"
 
 namespace morvane::kelm {
 

@@ -19,7 +19,7 @@
 #include "util/fs/generic_stream.h"
 #include "util/fs/sdl_rw_device.h"
 #include "util/log.h"
-#include "util/temporary_name.h"
+#include "util/temporary_file.h"
 
 namespace morvane {
 namespace fs {

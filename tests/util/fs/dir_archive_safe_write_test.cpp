@@ -23,7 +23,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
-#include "util/temporary_name.h"
+#include "util/temporary_file.h"
 
 namespace morvane {
 namespace {

@@ -12,7 +12,7 @@
 // - the writer locks first: the cleaner's lock fails, and the file stays.
 // So a file that its writer has locked and still has under its name is never removed, and a
 // writer never goes on with a file that a cleaner may still remove.
-#include "util/temporary_name.h"
+#include "util/temporary_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
