@@ -104,28 +104,6 @@ ReadResult read_image(const std::string& path, unsigned char (&image)[config_fil
     return ReadResult::read;
 }
 
-// The folder that holds path: the text before its last separator.
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Forces the folder's entries to the disk, so a rename in it survives a power
-// cut. Answers an empty text, or why it failed.
-std::string sync_directory(const std::string& directory)
-{
-    const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::strerror(errno);
-    const bool synced = fsync(descriptor) == 0;
-    const int sync_error = errno;
-    close(descriptor);
-    return synced ? std::string() : std::strerror(sync_error);
-}
-
 // Sets target to where the symbolic link path leads and answers true, or
 // answers false when path is no link. On a link that cannot be read it
 // answers true with an empty target and errno set.
@@ -233,9 +211,9 @@ std::string replace_durably(const std::string& path, const unsigned char* bytes,
         unlink(temporary.name().c_str());
         return std::strerror(rename_error);
     }
-    const std::string synced = sync_directory(folder_of(file));
+    const int sync_error = sync_folder_of(file);
     remove_stale_temporaries(file);
-    return synced;
+    return sync_error == 0 ? std::string() : std::strerror(sync_error);
 }
 
 // The file image of the version-3 layout, built in memory so it can be

@@ -173,13 +173,29 @@ int temporary_file::release_descriptor() {
     return descriptor;
 }
 
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int sync_folder_of(const std::string& path) {
+    const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 void remove_stale_temporaries(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string leaf = path.substr(prefix.size());
-    DIR* const directory = ::opendir(folder.c_str());
+    DIR* const directory = ::opendir(folder_of(path).c_str());
     if (directory == nullptr) {
         return;
     }

@@ -49,6 +49,13 @@ private:
 // removed stays.
 void remove_stale_temporaries(const std::string& path);
 
+// The folder that holds path: the text before its last "/", or "." when there is none.
+std::string folder_of(const std::string& path);
+
+// Forces the entries of the folder that holds path to the disk, so that a file just renamed into
+// it keeps its name after a power cut. Answers 0, or the errno of the failed open or fsync.
+int sync_folder_of(const std::string& path);
+
 // Gives the open file the permission bits of the existing file original (following links), so a
 // private file stays private. Answers 0, also when original does not exist, or fchmod's errno.
 int take_permissions(int descriptor, const std::string& original);

@@ -187,26 +187,13 @@ bool move_into_place(const path_t& fresh, const path_t& target) {
     return false;
 }
 
-// The folder that holds the target.
-path_t folder_of(const path_t& target) {
-    return target.has_parent_path() ? target.parent_path() : path_t(".");
-}
-
 // Forces the folder's entries to the disk, so that the file just renamed into it keeps its new
-// content after a power cut.
+// content after a power cut. A failure is logged; the file is in place all the same.
 void sync_folder(const path_t& target) {
-    const path_t folder = folder_of(target);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int error_number = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        if (::fsync(fd) != 0) {
-            error_number = errno;
-        }
-        ::close(fd);
-    }
+    const int error_number = sync_folder_of(target.native());
     if (error_number != 0) {
         log_error("Error syncing the folder of '%s': %s", target.string(),
-                  error_text("fsync", folder, path_t(), error_number).c_str());
+                  error_text("fsync", path_t(folder_of(target.native())), path_t(), error_number).c_str());
     }
 }
 
