@@ -4,25 +4,13 @@
 #include "tests/game/interposed_calls.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
-#include <cstdlib>
+#include "tests/support/watched_calls.h"
 
 namespace morvane::kelm::testing {
 namespace {
 
 int windows_to_fail = 0;
-
-// The library's own definition of the named function; the program cannot go
-// on without it.
-template <typename Function>
-Function* next_definition(const char* name)
-{
-    void* const found = dlsym(RTLD_NEXT, name);
-    if (!found)
-        std::abort();
-    return reinterpret_cast<Function*>(found);
-}
 
 }  // namespace
 
@@ -38,7 +26,7 @@ FailingWindows::~FailingWindows()
 
 }  // namespace morvane::kelm::testing
 
-using morvane::kelm::testing::next_definition;
+using morvane::test_support::next_definition;
 using morvane::kelm::testing::windows_to_fail;
 
 extern "C" int SDL_CreateWindowAndRenderer(int width, int height, Uint32 flags,

@@ -17,9 +17,7 @@
 #include <unistd.h>
 
 #include "tests/support/file_contents.h"
-#include "tests/support/interposed_fchmod.h"
-#include "tests/support/interposed_flock.h"
-#include "tests/support/interposed_fsync.h"
+#include "tests/support/watched_calls.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
