@@ -21,9 +21,9 @@
 
 #include "game/title.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/watched_calls.h"
 #include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/watched_calls.h"
 
 namespace morvane::kelm {
 namespace {
@@ -70,28 +70,6 @@ protected:
     const test_support::temp_dir home_;
     std::string path_;
 };
-
-// The names in the preference directory, sorted.
-std::vector<std::string> folder_entries()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(preference_directory()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Runs the check in a child process, so that limits it sets stay there.
-// Answers whether the check returned true.
-bool in_child(const std::function<bool()>& check)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(check() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A full version-3 image with distinct values in every field, including bytes
 // after a name's terminator.
@@ -249,6 +227,10 @@ TEST_F(ConfigFile, AFileThatCannotBeReadIsReportedAndNeverSavedOver)
              ASSERT_EQ(chmod(path.c_str(), 0), 0);
          },
          "Permission denied"},
+        // An open that the system refuses even for root.
+        {"a link round in a circle",
+         [](const std::string& path) { ASSERT_EQ(symlink("config", path.c_str()), 0); },
+         "Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,7 +288,7 @@ TEST_F(ConfigFile, FailedSaveKeepsThePreviousFile)
     });
     EXPECT_TRUE(reported);
     EXPECT_EQ(read_bytes(path_), original);
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+    EXPECT_EQ(entry_names(preference_directory()), std::vector<std::string>{"config"});
 }
 
 TEST_F(ConfigFile, FailedRenameLeavesNoTemporaryFile)
@@ -319,7 +301,7 @@ TEST_F(ConfigFile, FailedRenameLeavesNoTemporaryFile)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Error saving config file '" + path_ + "': Is a directory\n");
     EXPECT_EQ(read_file(path_ + "/inside"), "kept");
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+    EXPECT_EQ(entry_names(preference_directory()), std::vector<std::string>{"config"});
 }
 
 // Two games sharing the folder may end at once: another process's save, made
@@ -349,7 +331,7 @@ TEST_F(ConfigFile, SavesOfTwoProcessesAtOnceBothLand)
     EXPECT_TRUE(other_saved);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(read_bytes(path_).size(), std::size_t(config_file_size));
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+    EXPECT_EQ(entry_names(preference_directory()), std::vector<std::string>{"config"});
 }
 
 // The new name is forced to the disk too: after the rename, the folder
@@ -368,7 +350,7 @@ TEST_F(ConfigFile, SaveSyncsTheFolderAfterTheRename)
                 return 0;
             folder_synced = true;
             renamed_first = read_bytes(path_).size() == std::size_t(config_file_size) &&
-                            folder_entries() == std::vector<std::string>{"config"};
+                            entry_names(preference_directory()) == std::vector<std::string>{"config"};
             return 0;
         });
         save_config();
@@ -383,7 +365,7 @@ TEST_F(ConfigFile, SaveLeavesNoTemporaryFile)
     struct stat info;
     EXPECT_EQ(stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, config_file_size);
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+    EXPECT_EQ(entry_names(preference_directory()), std::vector<std::string>{"config"});
 }
 
 // A save killed before its rename leaves its temporary file; the next save
@@ -404,7 +386,7 @@ TEST_F(ConfigFile, ASaveRemovesOnlyTheUnlockedTemporariesOfEarlierSaves)
         save_config();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
-    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"config", "config.new." + ended + ".1",
+    EXPECT_EQ(entry_names(preference_directory()), (std::vector<std::string>{"config", "config.new." + ended + ".1",
                                                            ours + ended + ".2"}));
 }
 
@@ -492,7 +474,7 @@ TEST_F(ConfigFile, ASaveWritesThroughSymbolicLinks)
         ASSERT_EQ(stat(home_.file(c.file).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.exists ? 0600u : 0644u);
         // No temporary file stays beside the link or beside the file.
-        EXPECT_EQ(folder_entries(), std::vector<std::string>{"config"});
+        EXPECT_EQ(entry_names(preference_directory()), std::vector<std::string>{"config"});
         const std::filesystem::path written(home_.file(c.file));
         std::vector<std::string> beside;
         for (const auto& entry : std::filesystem::directory_iterator(written.parent_path())) {

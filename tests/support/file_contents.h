@@ -1,6 +1,7 @@
 // Whole files read and written in one call, for tests that prepare or check files.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,15 @@ inline void write_file(const std::filesystem::path& name, const std::string& byt
 
 inline void write_file(const std::filesystem::path& name, const std::vector<unsigned char>& bytes) {
     write_file(name, std::string(bytes.begin(), bytes.end()));
+}
+
+// The names in the directory, sorted.
+inline std::vector<std::string> entry_names(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace morvane::test_support

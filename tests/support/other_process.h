@@ -1,5 +1,5 @@
-// Other processes for tests of files shared between processes: a process id that no process has,
-// and a process that holds a file locked.
+// Other processes for tests: a check run apart, a process id that no process has, and a process
+// that holds a file locked.
 #pragma once
 
 #include <fcntl.h>
@@ -7,10 +7,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace morvane::test_support {
+
+// Runs the check in a child process, so that limits and identities it changes stay there.
+// Answers whether the check returned true; a check that throws answers false.
+inline bool in_child(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = false;
+        try {
+            ok = check();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // A process id that no process has any more: a child that ended and was reaped.
 inline pid_t ended_process_id() {

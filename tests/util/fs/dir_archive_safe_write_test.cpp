@@ -17,10 +17,10 @@
 #include <unistd.h>
 
 #include "tests/support/file_contents.h"
-#include "tests/support/watched_calls.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/watched_calls.h"
 #include "util/temporary_file.h"
 
 namespace morvane {
@@ -29,23 +29,6 @@ namespace {
 namespace bfs = boost::filesystem;
 using namespace test_support;
 using fs::dir_archive;
-
-// Runs the check in a child process, so that limits and identities it changes stay there.
-// Answers whether the check returned true.
-bool in_child(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        bool ok = false;
-        try {
-            ok = check();
-        } catch (...) {
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The messages of the level with each temporary name made beside file,
 // "file.new.morvane-tmp.<id>.<count>", written as "file.new".
@@ -214,16 +197,6 @@ TEST(DirArchiveSafeWrite, TheBackupOutlivesTheReplacedFile) {
     EXPECT_EQ(read_file(dir.file("x.bak")), "old");
 }
 
-// The names in the directory, sorted.
-std::vector<std::string> entries(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A write killed half-way leaves its temporary file; the next write of the same name that lands
 // removes those that no one holds locked, of the scheme's names only. The process id in a name is
 // no proof: a writer in another PID namespace has an id that looks ended here.
@@ -264,7 +237,7 @@ TEST(DirArchiveSafeWrite, ALandedWriteRemovesOnlyUnlockedFilesOfItsOwnScheme) {
     std::vector<std::string> expected = kept;
     expected.insert(expected.end(), {"x", "x.bak", ours + ended + ".4", ours + ended + ".5"});
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(entry_names(dir.path()), expected);
     EXPECT_EQ(read_file(dir.file("x")), "new");
     EXPECT_EQ(read_file(dir.file("target")), "kept");
 }
@@ -318,7 +291,7 @@ TEST(DirArchiveSafeWrite, ACleanerBeforeTheLockNeverCostsTheWrite) {
         EXPECT_EQ(log.messages(3), std::vector<std::string>());
         EXPECT_EQ(read_file(dir.file("x")), "new");
         EXPECT_EQ(read_file(dir.file("x.bak")), "old");
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"x", "x.bak"}));
+        EXPECT_EQ(entry_names(dir.path()), (std::vector<std::string>{"x", "x.bak"}));
     }
 }
 
@@ -390,14 +363,14 @@ TEST(DirArchiveSafeWrite, EachFailedStepIsNamedAndOnlyAMissingModeIsPassedOver) 
                                                          "' not kept: " + c.warning});
             EXPECT_EQ(errors, std::vector<std::string>());
             EXPECT_EQ(read_file(dir.file("x")), "new");
-            EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"x", "x.bak"}));
+            EXPECT_EQ(entry_names(dir.path()), (std::vector<std::string>{"x", "x.bak"}));
             continue;
         }
         std::string expected = c.error;
         expected.replace(expected.find("%s"), 2, dir.file("x.new"));
         EXPECT_EQ(errors, std::vector<std::string>{expected});
         EXPECT_EQ(read_file(dir.file("x")), "old");
-        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"x"});
+        EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>{"x"});
     }
     ::umask(usual_mask);
 }
