@@ -147,9 +147,9 @@ void decode_lie(const std::string& liar) {
 }
 
 TEST(Lzma, AnIndexThatClaimsMoreThanTheStreamHoldsCostsNoMemory) {
-    // The index says 64 MiB; with 64 KiB of stream padding that is no more than the input could
-    // hold, but the block holds nothing.
-    const std::string liar = empty_block_with_dictionary(0, 64 << 20) + std::string(64 << 10, '\0');
+    // The index says 64 MiB; with 1 MiB of stream padding the room believed is 20 MiB, which
+    // would show were it touched ahead, but the block holds nothing.
+    const std::string liar = empty_block_with_dictionary(0, 64 << 20) + std::string(1 << 20, '\0');
     const long long rise = peak_memory_rise([&liar] { decode_lie(liar); });
     ASSERT_GE(rise, 0);
     EXPECT_LE(rise, 16 << 20);

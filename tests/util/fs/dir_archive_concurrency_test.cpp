@@ -134,7 +134,12 @@ TEST(DirArchiveConcurrency, TwoArchivesOverOneFolderNeverShowATornFile) {
         writer.join();
     }
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_EQ(whole.count(read_file(dir.file("shared"))), 1u);
+    // Each archive lands its writes in order, so the last to land is some archive's last.
+    std::set<std::string> last_writes;
+    for (int a = 0; a < archives; ++a) {
+        last_writes.insert(content(a, rounds - 1));
+    }
+    EXPECT_EQ(last_writes.count(read_file(dir.file("shared"))), 1u);
     EXPECT_EQ(whole.count(read_file(dir.file("shared.bak"))), 1u);
     EXPECT_EQ(log.messages(3), std::vector<std::string>());
     // Every temporary name was either renamed into place or removed.

@@ -234,7 +234,7 @@ TEST(ResArchive, AWrongSizeFieldCostsOnlyWhatTheStreamHolds) {
         pack_member big = member("big", content, true);
         big.size = claimed;
         const auto archive = open_pack(make_pack({big}));
-        const long long rise = peak_memory_rise([&archive] {
+        const auto read_refused = [&archive] {
             try {
                 archive->read("big");
             } catch (const data_error& e) {
@@ -243,9 +243,15 @@ TEST(ResArchive, AWrongSizeFieldCostsOnlyWhatTheStreamHolds) {
                 }
             }
             throw std::runtime_error("no size error");
-        });
-        ASSERT_GE(rise, 0) << claimed;
-        EXPECT_LE(rise, 4 * static_cast<long long>(content.size()) + (16 << 20)) << claimed;
+        };
+        // Neither touched nor merely reserved: a system that does not overcommit refuses both.
+        const long long bound = 4 * static_cast<long long>(content.size()) + (16 << 20);
+        const long long touched = peak_memory_rise(read_refused);
+        ASSERT_GE(touched, 0) << claimed;
+        EXPECT_LE(touched, bound) << claimed;
+        const long long reserved = peak_address_space_rise(read_refused);
+        ASSERT_GE(reserved, 0) << claimed;
+        EXPECT_LE(reserved, bound) << claimed;
     }
 }
 

@@ -231,10 +231,10 @@ TEST(StringTable, SharedStringsCannotMultiplyTheInput) {
     const std::uint32_t count = 32;
     const std::uint32_t file_size = (1 << 20) + 64;
     const std::uint64_t budget = std::uint64_t{64} << 20;
+    std::uint64_t rest = 0;
+    for (std::uint32_t i = 1; i < 2 * count; ++i)
+        rest += file_size - i;
     for (const std::uint64_t total : {budget, budget + 1}) {
-        std::uint64_t rest = 0;
-        for (std::uint32_t i = 1; i < 2 * count; ++i)
-            rest += file_size - i;
         std::string bytes = le32(0x950412DE) + le32(0) + le32(count) + le32(20) + le32(20 + 8 * count);
         bytes += le32(static_cast<std::uint32_t>(total - rest)) + le32(0);
         for (std::uint32_t i = 1; i < 2 * count; ++i)
@@ -254,6 +254,23 @@ TEST(StringTable, SharedStringsCannotMultiplyTheInput) {
             EXPECT_EQ(table.translate(second_id), second_id);
         }
     }
+}
+
+TEST(StringTable, TheSameStringOfManyEntriesCountsOnce) {
+    // 80 strings of about 1 MiB, all the very same bytes: 80 MiB if each counted, 1 MiB of text.
+    const std::uint32_t count = 40;
+    const std::uint32_t file_size = (1 << 20) + 64;
+    std::string bytes = le32(0x950412DE) + le32(0) + le32(count) + le32(20) + le32(20 + 8 * count);
+    for (std::uint32_t i = 0; i < 2 * count; ++i)
+        bytes += le32(file_size - 1) + le32(1);
+    bytes.resize(file_size, 'x');
+    log_capture log;
+    const string_table table = table_from(bytes);
+    EXPECT_EQ(log.size(), 0u);
+    // Found: the table's own translation, not the caller's text handed back.
+    const qstring text(bytes.substr(1));
+    EXPECT_EQ(table.translate(text), text);
+    EXPECT_NE(&table.translate(text), &text);
 }
 
 TEST(StringTable, LaterDuplicateIdsWin) {
