@@ -80,10 +80,12 @@ TEST(SegmentCollision, InterpolatedDepthIsRoundedDown)
     EXPECT_EQ(contact.movement, (vec2{0, 0}));
 }
 
-// Rounding each component on its own used to hand back movements that cross the wall: the whole
-// (-1, -1) for a contact 2/5 of the way along it, and (2, 0), sideways into the wall, for a
-// contact 4/5 of the way along (3, 1).
-TEST(SegmentCollision, SegmentHitNeverCarriesTheBodyPastASlantedWall)
+// Rounded movements used to carry the segment past the wall. Rounding each component on its own
+// handed back the whole (-1, -1) for a contact 2/5 of the way along it, and (2, 0), sideways into
+// the wall, for a contact 4/5 of the way along (3, 1). Movements rounded to run along the moving
+// segment itself, (-1, 1) and (-5, 1), passed for clear, the sweep having no area, while the
+// segment's leading end slid through the wall. A lone pair in report_collisions agrees.
+TEST(SegmentCollision, SegmentHitNeverCarriesTheSegmentPastTheWall)
 {
     const struct {
         segment moving;
@@ -94,35 +96,17 @@ TEST(SegmentCollision, SegmentHitNeverCarriesTheBodyPastASlantedWall)
     } cases[] = {
         {{0, 3, 2, 0}, {4, 0, -2, -1}, {-1, -1}, {0, 0}, 1},
         {{-4, 0, 0, 3}, {0, 2, -1, 0}, {3, 1}, {1, 0}, 2},
+        {{19, -18, 2, -1}, {-9, -13, 11, 12}, {-1, 7}, {0, 1}, 1},
+        {{1, -5, -4, -4}, {-5, -9, -19, 14}, {-7, 2}, {-4, 1}, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.movement.x << "," << c.movement.y);
         const segment_contact contact = segment_hit(c.moving, c.wall, c.movement);
-        EXPECT_EQ(contact.movement, c.expected) << c.movement.x << "," << c.movement.y;
-        EXPECT_EQ(contact.kind, c.kind) << c.movement.x << "," << c.movement.y;
+        EXPECT_EQ(contact.movement, c.expected);
+        EXPECT_EQ(contact.kind, c.kind);
         const collision_report report = report_collisions(&c.moving, 1, &c.wall, 1, c.movement);
         EXPECT_EQ(report.movement, c.expected);
         EXPECT_EQ(report.world_mask, 1u);
-    }
-}
-
-// Rounded movements that run along the moving segment itself used to pass for clear, the sweep
-// having no area, while the segment's leading end slid through the wall: (-1, 1) and (-5, 1).
-TEST(SegmentCollision, SegmentHitNeverSlidesAlongItselfThroughAWall)
-{
-    const struct {
-        segment moving;
-        segment wall;
-        vec2 movement;
-        vec2 expected;
-    } cases[] = {
-        {{19, -18, 2, -1}, {-9, -13, 11, 12}, {-1, 7}, {0, 1}},
-        {{1, -5, -4, -4}, {-5, -9, -19, 14}, {-7, 2}, {-4, 1}},
-    };
-    for (const auto& c : cases) {
-        const segment_contact contact = segment_hit(c.moving, c.wall, c.movement);
-        EXPECT_EQ(contact.movement, c.expected) << c.movement.x << "," << c.movement.y;
-        EXPECT_EQ(contact.kind, 1) << c.movement.x << "," << c.movement.y;
-        EXPECT_EQ(report_collisions(&c.moving, 1, &c.wall, 1, c.movement).movement, c.expected);
     }
 }
 
