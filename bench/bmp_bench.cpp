@@ -13,17 +13,14 @@
 #include <random>
 #include <string>
 
+#include "tests/support/byte_strings.h"
+
 namespace {
 
-constexpr int side = 1024;
+using morvane::test_support::le16;
+using morvane::test_support::le32;
 
-std::string le(std::uint32_t value, int bytes)
-{
-    std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-    return out;
-}
+constexpr int side = 1024;
 
 // A bottom-up file with the 40-byte header: random pixels, and for 8 bits a palette of 256
 // random colours.
@@ -33,7 +30,7 @@ std::string bmp_file(int bits)
     std::string palette;
     if (bits == 8) {
         for (int i = 0; i < 256; ++i)
-            palette += le(random() & 0xFFFFFF, 4);
+            palette += le32(random() & 0xFFFFFF);
     }
     const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size());
     const std::uint32_t stride = (side * bits / 8 + 3) / 4 * 4;
@@ -41,9 +38,9 @@ std::string bmp_file(int bits)
     for (char& c : rows)
         c = static_cast<char>(random());
     const std::uint32_t size = offset + static_cast<std::uint32_t>(rows.size());
-    return "BM" + le(size, 4) + le(0, 4) + le(offset, 4) + le(40, 4) + le(side, 4) + le(side, 4) +
-           le(1, 2) + le(bits, 2) + le(0, 4) + le(0, 4) + le(0, 4) + le(0, 4) + le(0, 4) +
-           le(0, 4) + palette + rows;
+    return "BM" + le32(size) + le32(0) + le32(offset) + le32(40) + le32(side) + le32(side) +
+           le16(1) + le16(bits) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) +
+           le32(0) + palette + rows;
 }
 
 const std::string& file_of(int bits)

@@ -10,7 +10,6 @@
 
 #include <lzma.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <stdexcept>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/other_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/util/fs/pack_writer.h"
 #include "util/fs/res_archive.h"
@@ -100,33 +100,9 @@ child_report measure(Work work) {
 // Runs job in a forked child and answers the report that job answered there.
 template <class Job>
 child_report run_in_child(Job job) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        child_report report;
-        try {
-            report = job();
-        } catch (...) {
-            report.ok = false;
-        }
-        const ssize_t written = write(fds[1], &report, sizeof report);
-        _exit(written == static_cast<ssize_t>(sizeof report) ? 0 : 1);
-    }
-    close(fds[1]);
     child_report report;
-    if (pid < 0 || read(fds[0], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
+    if (!morvane::test_support::answer_in_child<child_report>(job, report))
         report.ok = false;
-    }
-    close(fds[0]);
-    if (pid > 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        report.ok = report.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
     return report;
 }
 

@@ -10,24 +10,48 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace morvane::test_support {
+
+// Runs work in a forked child, so that what it changes (limits, identities, memory) stays there,
+// and sets result to the value work answered. Answers false, leaving result as it was, when work
+// threw or the child could not report. The value crosses a pipe byte by byte.
+template <class T>
+bool answer_in_child(const std::function<T()>& work, T& result) {
+    static_assert(std::is_trivially_copyable<T>::value, "the answer crosses a pipe as bytes");
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        bool sent = false;
+        try {
+            const T answer = work();
+            sent = ::write(fds[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+        } catch (...) {
+        }
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    T answer{};
+    const bool read = child > 0 && ::read(fds[0], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    result = answer;
+    return true;
+}
 
 // Runs the check in a child process, so that limits and identities it changes stay there.
 // Answers whether the check returned true; a check that throws answers false.
 inline bool in_child(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        bool ok = false;
-        try {
-            ok = check();
-        } catch (...) {
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool ok = false;
+    return answer_in_child(check, ok) && ok;
 }
 
 // A process id that no process has any more: a child that ended and was reaped.

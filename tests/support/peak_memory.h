@@ -2,12 +2,12 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include "tests/support/other_process.h"
 
 namespace morvane {
 namespace test_support {
@@ -37,37 +37,13 @@ inline long long peak_address_space_bytes() {
 // while it ran, or -1 when work threw or the child could not report. The child starts with the
 // memory of this process at the fork as its peak.
 inline long long peak_rise(long long (*measure)(), const std::function<void()>& work) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return -1;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        long long rise = -1;
-        try {
-            const long long before = measure();
-            work();
-            rise = before < 0 ? -1 : measure() - before;
-        } catch (...) {
-        }
-        const bool sent = ::write(fds[1], &rise, sizeof rise) == static_cast<ssize_t>(sizeof rise);
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(fds[1]);
     long long rise = -1;
-    if (child < 0 || ::read(fds[0], &rise, sizeof rise) != static_cast<ssize_t>(sizeof rise)) {
-        rise = -1;
-    }
-    ::close(fds[0]);
-    if (child > 0) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            rise = -1;
-        }
-    }
-    return rise;
+    const std::function<long long()> measured = [measure, &work] {
+        const long long before = measure();
+        work();
+        return before < 0 ? -1 : measure() - before;
+    };
+    return answer_in_child(measured, rise) ? rise : -1;
 }
 
 // By how much the peak resident memory rose while work ran: only pages touched count, not address
